@@ -1,0 +1,225 @@
+#include "platform/vcl/number_text.h"
+
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace vcl {
+
+namespace {
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
+  return loc;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the accepted float notation; strtold alone would also take "inf", hex and a
+// leading part of the text.
+bool IsFloatSyntax(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t intDigits = 0, fracDigits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++intDigits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++fracDigits;
+  }
+  if (intDigits + fracDigits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+std::string FloatToStr(long double value) {
+  if (value == 0 || std::isnan(value)) return "0";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  char buf[64];
+  // d.dddddddddddddde+X: fifteen significant digits, correctly rounded. Most values the
+  // program writes are doubles where they are stored; those take the much faster path.
+  const long double magnitude = std::fabs(value);
+  const double asDouble = static_cast<double>(magnitude);
+  if (static_cast<long double>(asDouble) == magnitude) {
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, asDouble, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
+  } else {
+    snprintf(buf, sizeof buf, "%.14Le", magnitude);
+  }
+  std::string digits;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (IsDigit(*p)) digits += *p;
+  int x = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int e = x + 1;  // |value| = 0.d1d2... * 10^e
+  const int n = static_cast<int>(digits.size());
+  std::string out = value < 0 ? "-" : "";
+  if (e >= -3 && e <= 15) {
+    if (e >= 1) {
+      if (n <= e) {
+        out += digits + std::string(e - n, '0');
+      } else {
+        out += digits.substr(0, e) + "." + digits.substr(e);
+      }
+    } else {
+      out += "0." + std::string(-e, '0') + digits;
+    }
+  } else {
+    out += digits.substr(0, 1);
+    if (n > 1) out += "." + digits.substr(1);
+    out += "E" + std::to_string(e - 1);
+  }
+  return out;
+}
+
+bool TryStrToFloat(std::string_view text, long double& value) {
+  std::string_view s = Trim(text);
+  if (!IsFloatSyntax(s)) return false;
+  std::string copy(s);
+  errno = 0;
+  long double v = strtold_l(copy.c_str(), nullptr, CLocale());
+  if (std::isinf(v) || std::isnan(v)) return false;
+  value = v;
+  return true;
+}
+
+bool TryStrToDouble(std::string_view text, double& value) {
+  std::string_view s = Trim(text);
+  if (!IsFloatSyntax(s)) return false;
+  if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
+  double v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Out of range: an underflow gives 0 (or a subnormal) and is no failure; beyond the
+    // largest double it is.
+    long double wide;
+    if (!TryStrToFloat(s, wide) || std::fabs(wide) > std::numeric_limits<double>::max()) return false;
+    value = static_cast<double>(wide);
+    return true;
+  }
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  value = v;
+  return true;
+}
+
+long double StrToFloat(std::string_view text) {
+  long double v;
+  if (!TryStrToFloat(text, v))
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  return v;
+}
+
+bool TryStrToInt(std::string_view text, int32_t& value) {
+  std::string_view s = Trim(text);
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  if (i == s.size()) return false;
+  int64_t v = 0;
+  for (; i < s.size(); ++i) {
+    if (!IsDigit(s[i])) return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (neg) v = -v;
+  if (v > 2147483647LL || v < -2147483648LL) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+int32_t StrToInt(std::string_view text) {
+  int32_t v;
+  if (!TryStrToInt(text, v))
+    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  return v;
+}
+
+int64_t Round(long double x) {
+  // 2^63 is exact in extended precision; everything in [-2^63, 2^63) converts.
+  constexpr long double kLimit = 9223372036854775808.0L;
+  if (!(x >= -kLimit && x < kLimit)) throw EMathError("Invalid floating point operation");
+  return llrintl(x);
+}
+
+long double RoundTo(long double x, int decimals) {
+  long double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  return static_cast<long double>(Round(x * scale)) / scale;
+}
+
+std::string PercentText(long double x) {
+  return FloatToStr(static_cast<double>(RoundTo(x, 3))) + "%";
+}
+
+namespace fpu {
+
+#if defined(__x86_64__)
+// The library calls save and reload the whole x87 environment on every clear; the engine
+// clears and tests around every guarded formula, so the two units' flags are read and
+// cleared directly.
+namespace {
+constexpr unsigned kX87Invalid = 0x01, kX87Zero = 0x04, kX87Overflow = 0x08;  // underflow (0x10) is no failure
+constexpr unsigned kSseFlags = 0x3F;
+
+void ClearFlags() {
+  unsigned mxcsr;
+  asm volatile("fnclex" ::: "memory");
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  mxcsr &= ~kSseFlags;
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+}
+
+int RaisedFlags() {
+  unsigned short status;
+  unsigned mxcsr;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  const unsigned both = status | mxcsr;  // the two units use the same bit positions
+  int raised = 0;
+  if (both & kX87Zero) raised |= FE_DIVBYZERO;
+  if (both & kX87Invalid) raised |= FE_INVALID;
+  if (both & kX87Overflow) raised |= FE_OVERFLOW;
+  return raised;
+}
+}  // namespace
+#else
+namespace {
+void ClearFlags() { feclearexcept(FE_ALL_EXCEPT); }
+int RaisedFlags() { return fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+}  // namespace
+#endif
+
+void Clear() { ClearFlags(); }
+
+void Check() {
+  const int raised = RaisedFlags();
+  if (!raised) return;
+  ClearFlags();
+  if (raised & FE_DIVBYZERO) throw EMathError("Floating point division by zero");
+  if (raised & FE_INVALID) throw EMathError("Invalid floating point operation");
+  if (raised & FE_OVERFLOW) throw EMathError("Floating point overflow");
+}
+
+}  // namespace fpu
+
+}  // namespace vcl

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "platform/vcl/number_text.h"
+
+using namespace vcl;
+
+TEST(NumberText, WritesFifteenSignificantDigitsFixedOrScientific) {
+  struct Case {
+    long double value;
+    const char* text;
+  } cases[] = {
+      {2.5, "2.5"},
+      {100, "100"},
+      {0.1 + 0.2, "0.3"},
+      {2.0 / 3.0, "0.666666666666667"},
+      {0.00012, "0.00012"},
+      {0.0001, "0.0001"},
+      {0.00005, "5E-5"},
+      {0.00001, "1E-5"},
+      {1.5e20, "1.5E20"},
+      {-0.125, "-0.125"},
+      {0, "0"},
+      {-0.0, "0"},
+      {360, "360"},
+      {-3.5, "-3.5"},
+      {1e15, "1E15"},
+      {999999999999999.0, "999999999999999"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {1.12239583333333333L, "1.12239583333333"},
+      {22.4479166666666667L, "22.4479166666667"},
+      {0.936507936507936508L, "0.936507936507937"},
+      {12.062, "12.062"},
+      {-7e-300, "-7E-300"},
+      {9.9999999999999999e14L, "1E15"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << static_cast<double>(c.value);
+}
+
+TEST(NumberText, DoubleAndExtendedOfTheSameValueWriteAlike) {
+  double d = 363.71753;
+  EXPECT_EQ(FloatToStr(d), "363.71753");
+  EXPECT_EQ(FloatToStr(static_cast<long double>(d)), "363.71753");
+  // The extended sum keeps digits a double would lose, but 15 digits hide the difference.
+  EXPECT_EQ(FloatToStr(0.1L + 0.2L), "0.3");
+}
+
+TEST(ReadingNumbers, FloatsTakeTheWholeTextWithAPoint) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long double value;
+  } cases[] = {
+      {"12.5", true, 12.5L}, {"-3", true, -3},    {"+4", true, 4},     {".5", true, 0.5L},
+      {"5.", true, 5},       {"1E3", true, 1000}, {"2e-2", true, 0.02L}, {" 7 ", true, 7},
+      {"", false, 0},        {" ", false, 0},     {"12,5", false, 0},  {"1,000", false, 0},
+      {"abc", false, 0},     {"12a", false, 0},   {"inf", false, 0},   {"nan", false, 0},
+      {"0x10", false, 0},    {"1E", false, 0},    {".", false, 0},     {"1E5000", false, 0},
+      {"--1", false, 0},
+  };
+  for (const auto& c : cases) {
+    long double v = -1;
+    EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << "'" << c.text << "'";
+    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+  }
+  EXPECT_THROW(StrToFloat("x"), EConvertError);
+  // Read in extended precision: 6.075 keeps digits that a double would not.
+  EXPECT_NE(StrToFloat("6.075"), static_cast<long double>(6.075));
+}
+
+TEST(ReadingNumbers, IntegersRefuseFractionsAndRange) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  } cases[] = {
+      {"2017", true, 2017},    {"-5", true, -5},        {" 42", true, 42},
+      {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0}, {"12.5", false, 0},     {"1E3", false, 0},
+      {"", false, 0},          {"12a", false, 0},       {"-", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t v = -1;
+    EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << "'" << c.text << "'";
+    if (c.ok) EXPECT_EQ(v, c.value);
+  }
+  EXPECT_THROW(StrToInt("12.5"), EConvertError);
+}
+
+TEST(Rounding, TiesGoToTheEvenNeighbour) {
+  EXPECT_EQ(Round(2.5L), 2);
+  EXPECT_EQ(Round(3.5L), 4);
+  EXPECT_EQ(Round(-2.5L), -2);
+  EXPECT_EQ(Round(112.5L), 112);
+  EXPECT_EQ(Round(67.5L), 68);
+  EXPECT_EQ(FloatToStr(static_cast<double>(RoundTo(0.0625L, 3))), "0.062");
+  EXPECT_EQ(FloatToStr(static_cast<double>(RoundTo(0.1875L, 3))), "0.188");
+  EXPECT_EQ(PercentText(12.0625L), "12.062%");
+  EXPECT_EQ(PercentText(100), "100%");
+  EXPECT_EQ(PercentText(0), "0%");
+}
+
+TEST(Rounding, OutOfRangeIsAFailure) {
+  EXPECT_THROW(Round(9.3e18L), EMathError);
+  EXPECT_THROW(Round(-9.3e18L), EMathError);
+  EXPECT_THROW(Round(std::numeric_limits<long double>::infinity()), EMathError);
+  EXPECT_THROW(Round(std::numeric_limits<long double>::quiet_NaN()), EMathError);
+  EXPECT_EQ(Round(-9223372036854775808.0L), INT64_MIN);
+}
+
+TEST(ArithmeticFailures, DivisionOverflowAndInvalidAreFailuresUnderflowIsNot) {
+  volatile long double zero = 0, one = 1, big = 1e4000L, tiny = 1e-4000L, minusOne = -1;
+  EXPECT_THROW(fpu::Calc([&] { return one / zero; }), EMathError);
+  EXPECT_THROW(fpu::Calc([&] { return zero / zero; }), EMathError);
+  EXPECT_THROW(fpu::Calc([&] { return big * big; }), EMathError);
+  EXPECT_THROW(fpu::Calc([&] { return std::log(static_cast<long double>(minusOne)); }), EMathError);
+  EXPECT_NO_THROW(fpu::Calc([&] { return tiny * tiny; }));
+  EXPECT_EQ(fpu::Calc([&] { return tiny * tiny; }), 0);
+  // A failure seen once is cleared, so the next step starts clean.
+  EXPECT_NO_THROW(fpu::Calc([&] { return one + one; }));
+}
