@@ -154,6 +154,44 @@ void RecalculationFloor(benchmark::State& state, const std::string& path, const 
   }
 }
 
+// The floor's statements through the program's own data layer, every column read as
+// text: the data layer's share of a recalculation, without the engine's arithmetic and
+// protocol text.
+void BM_StatementSequence(benchmark::State& state) {
+  Session session(kSample);
+  db::TQuery q;
+  q.DatabaseName = "STANOVISTE";
+  auto run = [&](const char* sql, std::vector<db::Param> params) {
+    q.Close();
+    q.SQL = {sql};
+    q.Params = std::move(params);
+    q.Open();
+    size_t n = 0;
+    for (q.First(); !q.Eof(); q.Next())
+      for (int c = 0; c < q.FieldCount(); ++c) n += q.Fields(c).AsString().size();
+    return n;
+  };
+  using db::Param;
+  for (auto _ : state) {
+    size_t n = run("SELECT ID_LO, OBLAST FROM LO WHERE ID_LO = ?", {Param::Text("17.01.00")});
+    for (int i = 0; i < 3; ++i)
+      n += run("SELECT DISTINCT * FROM LT WHERE LT = ? COLLATE BINARY ORDER BY LT", {Param::Text("5301")});
+    n += run("SELECT * FROM klima WHERE LO = ? COLLATE BINARY", {Param::Text("17.01.00")});
+    n += run("SELECT * FROM a_selekcia WHERE DREVINA = ? AND OBLAST = ?", {Param::Text("SM"), Param::Int(4)});
+    n += run("SELECT * FROM b_klasifikacia WHERE OBLAST = ? AND DREVINA = ? AND CINITEL = ?",
+             {Param::Int(4), Param::Text("SM"), Param::Text("WIND")});
+    for (const char* sql : {"SELECT * FROM d_transformacia WHERE drevina = ? AND cinitel = ?",
+                            "SELECT * FROM d_transformacia WHERE drevina = ? AND cinitel = ?",
+                            "SELECT * FROM c_faktory WHERE drevina = ? AND cinitel = ?",
+                            "SELECT * FROM e_scores WHERE drevina = ? AND cinitel = ?",
+                            "SELECT * FROM f_modifikacia WHERE drevina = ? AND cinitel = ? AND funkcia = 'weibull'",
+                            "SELECT * FROM f_modifikacia WHERE drevina = ? AND cinitel = ? AND funkcia = 'polynom'"})
+      n += run(sql, {Param::Text("SM"), Param::Text("WIND")});
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_StatementSequence)->Unit(benchmark::kMicrosecond);
+
 void BM_KalkulujRisk_Floor(benchmark::State& state) { RecalculationFloor(state, kSample, "17.01.00", "5301"); }
 BENCHMARK(BM_KalkulujRisk_Floor)->Unit(benchmark::kMicrosecond);
 

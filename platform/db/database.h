@@ -95,6 +95,9 @@ class TDataSet {
 
   // The column of that name, without regard to case; EDatabaseError when the dataset lacks it.
   TField FieldByName(const std::string& name) const;
+  // The columns in the order of the result.
+  int FieldCount() const { return static_cast<int>(columns_.size()); }
+  TField Fields(int index) const { return TField(this, index); }
 
   // Client-side filter: keeps the rows whose column equals the value exactly (case and
   // every character). An empty column name means no filter. A change of the filter or of
