@@ -103,9 +103,8 @@ struct Context {
   void Classification();
   void FactorNames();
   void FactorScores();
-  void RiskModifiers();
+  void Modifiers(const struct ModifierKind& kind, std::array<double, 5>& modifier, vcl::TListBox* protocol);
   void TotalRisk();
-  void AmountModifiers();
   void TotalAmount();
   void Climate();
 };
@@ -213,10 +212,27 @@ void Context::FactorScores() {
   q.Close();
 }
 
-void Context::RiskModifiers() {
+// One modifier per factor: the model function at the real score over its value at the mean
+// score, from the rows of one function in f_modifikacia. A row that fails alone leaves its
+// factor unmodified (1); the protocol lines of a row follow its calculation.
+struct ModifierKind {
+  const char* function;  // the rows' funkcia
+  ModelFunctionType type;
+  const char* meanLine;
+  const char* realLine;
+  const char* modifierLine;
+  bool notBelowZero;
+};
+
+const ModifierKind kRiskModifier = {"weibull", WeibullDensity, "weibull frequency for mean condition = ",
+                                    "weibull frequency for real condition = ", "risk modifier = ", false};
+const ModifierKind kAmountModifier = {"polynom", Polynomial, "polynom for mean condition = ",
+                                      "polynom for real condition = ", "amount modifier = ", true};
+
+void Context::Modifiers(const ModifierKind& kind, std::array<double, 5>& modifier, vcl::TListBox* protocol) {
   db::TQuery& q = w.TempQuery;
-  RunQuery(q, "SELECT * FROM f_modifikacia WHERE drevina = ? AND cinitel = ? AND funkcia = 'weibull'",
-           {db::Param::Text(sp), db::Param::Text(ag)});
+  RunQuery(q, "SELECT * FROM f_modifikacia WHERE drevina = ? AND cinitel = ? AND funkcia = ?",
+           {db::Param::Text(sp), db::Param::Text(ag), db::Param::Text(kind.function)});
   q.First();
   while (!q.Eof()) {
     const int f = q.FieldByName("faktor").AsInteger();
@@ -224,16 +240,18 @@ void Context::RiskModifiers() {
       try {
         const Ext a0 = q.FieldByName("a0").AsFloat(), a1 = q.FieldByName("a1").AsFloat(),
                   a2 = q.FieldByName("a2").AsFloat();
-        const Ext meanFrequency = ModelFunction(WeibullDensity, risk.FactorAvg[f], a0, a1, a2, 0, 0, 0, 0);
-        const Ext realFrequency = ModelFunction(WeibullDensity, risk.FactorReal[f], a0, a1, a2, 0, 0, 0, 0);
-        risk.RiskModifier[f] = meanFrequency > 0 ? Store([&] { return realFrequency / meanFrequency; }) : 0;
-        Add3(Head(q, f));
-        Add3("weibull frequency for mean condition = " + FloatToStr(meanFrequency));
-        Add3("weibull frequency for real condition = " + FloatToStr(realFrequency));
-        Add3("risk modifier = " + FloatToStr(risk.RiskModifier[f]));
-        Add3("");
+        const Ext meanValue = ModelFunction(kind.type, risk.FactorAvg[f], a0, a1, a2, 0, 0, 0, 0);
+        const Ext realValue = ModelFunction(kind.type, risk.FactorReal[f], a0, a1, a2, 0, 0, 0, 0);
+        modifier[f] = meanValue > 0 ? Store([&] { return realValue / meanValue; }) : 0;
+        if (kind.notBelowZero && modifier[f] < 0) modifier[f] = 0;
+        auto& lines = protocol->Items;
+        lines.push_back(Head(q, f));
+        lines.push_back(kind.meanLine + FloatToStr(meanValue));
+        lines.push_back(kind.realLine + FloatToStr(realValue));
+        lines.push_back(kind.modifierLine + FloatToStr(modifier[f]));
+        lines.push_back("");
       } catch (const std::exception&) {
-        risk.RiskModifier[f] = 1.0;
+        modifier[f] = 1.0;
       }
     }
     q.Next();
@@ -258,35 +276,6 @@ void Context::TotalRisk() {
   Add3("mean risk = " + FloatToStr(risk.MeanRisk));
   Add3("real risk = " + FloatToStr(risk.RealRisk));
   Add3("");
-}
-
-void Context::AmountModifiers() {
-  db::TQuery& q = w.TempQuery;
-  RunQuery(q, "SELECT * FROM f_modifikacia WHERE drevina = ? AND cinitel = ? AND funkcia = 'polynom'",
-           {db::Param::Text(sp), db::Param::Text(ag)});
-  q.First();
-  while (!q.Eof()) {
-    const int f = q.FieldByName("faktor").AsInteger();
-    if (f >= 1 && f <= 4) {
-      try {
-        const Ext a0 = q.FieldByName("a0").AsFloat(), a1 = q.FieldByName("a1").AsFloat(),
-                  a2 = q.FieldByName("a2").AsFloat();
-        const Ext meanValue = ModelFunction(Polynomial, risk.FactorAvg[f], a0, a1, a2, 0, 0, 0, 0);
-        const Ext realValue = ModelFunction(Polynomial, risk.FactorReal[f], a0, a1, a2, 0, 0, 0, 0);
-        risk.AmountModifier[f] = meanValue > 0 ? Store([&] { return realValue / meanValue; }) : 0;
-        if (risk.AmountModifier[f] < 0) risk.AmountModifier[f] = 0;
-        Add4(Head(q, f));
-        Add4("polynom for mean condition = " + FloatToStr(meanValue));
-        Add4("polynom for real condition = " + FloatToStr(realValue));
-        Add4("amount modifier = " + FloatToStr(risk.AmountModifier[f]));
-        Add4("");
-      } catch (const std::exception&) {
-        risk.AmountModifier[f] = 1.0;
-      }
-    }
-    q.Next();
-  }
-  q.Close();
 }
 
 void Context::TotalAmount() {
@@ -395,9 +384,9 @@ void CalculateAgentRisk(TCalculationFields& w, int region, int species, int site
   try {
     c.FactorNames();
     c.FactorScores();
-    c.RiskModifiers();
+    c.Modifiers(kRiskModifier, risk.RiskModifier, w.ListBox3);
     c.TotalRisk();
-    c.AmountModifiers();
+    c.Modifiers(kAmountModifier, risk.AmountModifier, w.ListBox4);
     c.TotalAmount();
   } catch (const std::exception&) {
     // What the factor phase wrote stays; the climatic modifier runs on what it left.
