@@ -59,37 +59,47 @@ std::string FloatToStr(long double value) {
   // program writes are doubles where they are stored; those take the much faster path.
   const long double magnitude = std::fabs(value);
   const double asDouble = static_cast<double>(magnitude);
+  const char* end;
   if (static_cast<long double>(asDouble) == magnitude) {
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, asDouble, std::chars_format::scientific, 14);
-    *r.ptr = '\0';
+    end = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 14).ptr;
   } else {
-    snprintf(buf, sizeof buf, "%.14Le", magnitude);
+    end = buf + snprintf(buf, sizeof buf, "%.14Le", magnitude);
   }
-  std::string digits;
+  // Digits d1..dn without trailing zeros, and the exponent e of |value| = 0.d1..dn * 10^e.
+  char digits[16];
+  int n = 0;
   const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (IsDigit(*p)) digits += *p;
-  int x = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int e = x + 1;  // |value| = 0.d1d2... * 10^e
-  const int n = static_cast<int>(digits.size());
-  std::string out = value < 0 ? "-" : "";
+  for (; p < end && *p != 'e'; ++p)
+    if (IsDigit(*p)) digits[n++] = *p;
+  const int e = std::atoi(p + 1) + 1;
+  while (n > 1 && digits[n - 1] == '0') --n;
+
+  char out[40];
+  int k = 0;
+  if (value < 0) out[k++] = '-';
   if (e >= -3 && e <= 15) {
     if (e >= 1) {
-      if (n <= e) {
-        out += digits + std::string(e - n, '0');
-      } else {
-        out += digits.substr(0, e) + "." + digits.substr(e);
+      for (int i = 0; i < e; ++i) out[k++] = i < n ? digits[i] : '0';
+      if (n > e) {
+        out[k++] = '.';
+        for (int i = e; i < n; ++i) out[k++] = digits[i];
       }
     } else {
-      out += "0." + std::string(-e, '0') + digits;
+      out[k++] = '0';
+      out[k++] = '.';
+      for (int i = 0; i < -e; ++i) out[k++] = '0';
+      for (int i = 0; i < n; ++i) out[k++] = digits[i];
     }
   } else {
-    out += digits.substr(0, 1);
-    if (n > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(e - 1);
+    out[k++] = digits[0];
+    if (n > 1) {
+      out[k++] = '.';
+      for (int i = 1; i < n; ++i) out[k++] = digits[i];
+    }
+    out[k++] = 'E';
+    k += snprintf(out + k, sizeof out - k, "%d", e - 1);
   }
-  return out;
+  return std::string(out, k);
 }
 
 bool TryStrToFloat(std::string_view text, long double& value) {

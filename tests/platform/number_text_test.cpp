@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "platform/vcl/number_text.h"
 
@@ -64,7 +65,9 @@ TEST(ReadingNumbers, FloatsTakeTheWholeTextWithAPoint) {
   for (const auto& c : cases) {
     long double v = -1;
     EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << "'" << c.text << "'";
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
   EXPECT_THROW(StrToFloat("x"), EConvertError);
   // Read in extended precision: 6.075 keeps digits that a double would not.
@@ -85,7 +88,9 @@ TEST(ReadingNumbers, IntegersRefuseFractionsAndRange) {
   for (const auto& c : cases) {
     int32_t v = -1;
     EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << "'" << c.text << "'";
-    if (c.ok) EXPECT_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    }
   }
   EXPECT_THROW(StrToInt("12.5"), EConvertError);
 }
@@ -121,4 +126,24 @@ TEST(ArithmeticFailures, DivisionOverflowAndInvalidAreFailuresUnderflowIsNot) {
   EXPECT_EQ(fpu::Calc([&] { return tiny * tiny; }), 0);
   // A failure seen once is cleared, so the next step starts clean.
   EXPECT_NO_THROW(fpu::Calc([&] { return one + one; }));
+}
+
+TEST(NumberText, DoublesAndExtendedValuesRoundTheirDigitsAlike) {
+  // Doubles are written by a faster routine than extended values; both must give the
+  // digits the correctly rounded fifteen-digit form gives, ties included.
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> exponent(-8, 20);
+  for (int i = 0; i < 20000; ++i) {
+    const double d = mantissa(random) * std::pow(10.0, exponent(random));
+    char reference[64];
+    snprintf(reference, sizeof reference, "%.14Le", static_cast<long double>(d));
+    long double back = 0;
+    ASSERT_TRUE(TryStrToFloat(FloatToStr(d), back)) << reference;
+    char again[64];
+    snprintf(again, sizeof again, "%.14Le", back);
+    EXPECT_STREQ(again, reference) << FloatToStr(d);
+  }
+  EXPECT_EQ(FloatToStr(0.5), "0.5");
+  EXPECT_EQ(FloatToStr(1.0000000000000025), "1");  // ...0025 rounds down: not a decimal tie
 }
