@@ -61,7 +61,7 @@ std::string FloatToStr(long double value) {
   const double asDouble = static_cast<double>(magnitude);
   const char* end;
   if (static_cast<long double>(asDouble) == magnitude) {
-    end = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 14).ptr;
+    end = std::to_chars(buf, buf + sizeof buf - 1, asDouble, std::chars_format::scientific, 14).ptr;
   } else {
     end = buf + snprintf(buf, sizeof buf, "%.14Le", magnitude);
   }
@@ -71,7 +71,12 @@ std::string FloatToStr(long double value) {
   const char* p = buf;
   for (; p < end && *p != 'e'; ++p)
     if (IsDigit(*p)) digits[n++] = *p;
-  const int e = std::atoi(p + 1) + 1;
+  // The exponent after 'e': a sign and digits, up to the end of what was written.
+  int x = 0;
+  const bool negative = p + 1 < end && p[1] == '-';
+  for (const char* q = p + 1; q < end; ++q)
+    if (IsDigit(*q)) x = x * 10 + (*q - '0');
+  const int e = (negative ? -x : x) + 1;
   while (n > 1 && digits[n - 1] == '0') --n;
 
   char out[40];
