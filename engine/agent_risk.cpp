@@ -12,21 +12,14 @@ namespace engine {
 using Ext = long double;
 using vcl::FloatToStr;
 
-namespace {
-
-// One row of the range table: the same value for all five species, or one per species.
-constexpr ClimateRange Same(long double first, long double last) { return {first, last}; }
-
-}  // namespace
-
 const ClimateRange ClimateRangeTable[9][6] = {
     {},
     // 1 N2O concentration, ppb
-    {{}, Same(220, 2600), Same(220, 2600), Same(220, 2600), Same(220, 2600), Same(220, 2600)},
+    {{}, {220, 2600}, {220, 2600}, {220, 2600}, {220, 2600}, {220, 2600}},
     // 2 CO2 concentration, ppm
-    {{}, Same(250, 2700), Same(250, 2700), Same(250, 2700), Same(250, 2700), Same(250, 2700)},
+    {{}, {250, 2700}, {250, 2700}, {250, 2700}, {250, 2700}, {250, 2700}},
     // 3 soil nutrient index
-    {{}, Same(0, 1), Same(0, 1), Same(0, 1), Same(0, 1), Same(0, 1)},
+    {{}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}},
     // 4 days of the growing season: SM, JD, BO, BK, DB
     {{}, {50, 365}, {40, 365}, {30, 365}, {60, 365}, {60, 365}},
     // 5 annual temperature amplitude, degrees
@@ -34,7 +27,7 @@ const ClimateRange ClimateRangeTable[9][6] = {
     // 6 mean temperature of the growing season, degrees
     {{}, {6, 18}, {6.5L, 19}, {8, 20}, {8, 20}, {10, 21}},
     // 7 soil moisture index
-    {{}, Same(0, 1), Same(0, 1), Same(0, 1), Same(0, 1), Same(0, 1)},
+    {{}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}},
     // 8 precipitation of the growing season, mm
     {{}, {220, 1500}, {210, 1600}, {200, 1300}, {180, 1200}, {160, 1400}},
 };
