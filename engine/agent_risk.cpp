@@ -79,6 +79,23 @@ double Store(F&& formula) {
   return vcl::fpu::Calc([&] { return static_cast<double>(formula()); });
 }
 
+// One modifier per factor: the model function at the real score over its value at the mean
+// score, from the rows of one function in f_modifikacia. A row that fails alone leaves its
+// factor unmodified (1); the protocol lines of a row follow its calculation.
+struct ModifierKind {
+  const char* function;  // the rows' funkcia
+  ModelFunctionType type;
+  const char* meanLine;
+  const char* realLine;
+  const char* modifierLine;
+  bool notBelowZero;
+};
+
+const ModifierKind kRiskModifier = {"weibull", WeibullDensity, "weibull frequency for mean condition = ",
+                                    "weibull frequency for real condition = ", "risk modifier = ", false};
+const ModifierKind kAmountModifier = {"polynom", Polynomial, "polynom for mean condition = ",
+                                      "polynom for real condition = ", "amount modifier = ", true};
+
 struct Context {
   TCalculationFields& w;
   int region, species, site, agent;
@@ -96,7 +113,7 @@ struct Context {
   void Classification();
   void FactorNames();
   void FactorScores();
-  void Modifiers(const struct ModifierKind& kind, std::array<double, 5>& modifier, vcl::TListBox* protocol);
+  void Modifiers(const ModifierKind& kind, std::array<double, 5>& modifier, vcl::TListBox* protocol);
   void TotalRisk();
   void TotalAmount();
   void Climate();
@@ -204,23 +221,6 @@ void Context::FactorScores() {
   }
   q.Close();
 }
-
-// One modifier per factor: the model function at the real score over its value at the mean
-// score, from the rows of one function in f_modifikacia. A row that fails alone leaves its
-// factor unmodified (1); the protocol lines of a row follow its calculation.
-struct ModifierKind {
-  const char* function;  // the rows' funkcia
-  ModelFunctionType type;
-  const char* meanLine;
-  const char* realLine;
-  const char* modifierLine;
-  bool notBelowZero;
-};
-
-const ModifierKind kRiskModifier = {"weibull", WeibullDensity, "weibull frequency for mean condition = ",
-                                    "weibull frequency for real condition = ", "risk modifier = ", false};
-const ModifierKind kAmountModifier = {"polynom", Polynomial, "polynom for mean condition = ",
-                                      "polynom for real condition = ", "amount modifier = ", true};
 
 void Context::Modifiers(const ModifierKind& kind, std::array<double, 5>& modifier, vcl::TListBox* protocol) {
   db::TQuery& q = w.TempQuery;

@@ -195,7 +195,7 @@ struct TDatabase::Impl {
   // its column names and the buffers its columns are bound to.
   struct Statement {
     static constexpr SQLULEN kBlockRows = 16;  // rows per fetch
-    static constexpr SQLLEN kWidth = 64;       // bytes per bound value, terminator included
+    static constexpr SQLLEN kWidth = 256;      // bytes per bound value, terminator included
 
     std::string text;
     bool wildcard = false;  // its columns are those the tables had when it was prepared
