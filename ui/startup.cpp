@@ -1,0 +1,5 @@
+#include "ui/kestrin.h"
+
+void TKestrinForm::FormCreate() {}
+void TKestrinForm::UlozCinitelButtonClick() {}
+void TKestrinForm::DetailyButtonClick() {}
