@@ -667,6 +667,7 @@ void TForm::Resize(int outerWidth) {
 void TForm::DoCreate() { Fire(OnCreate); }
 
 void TForm::DoShow() {
+  if (shownOnce_) return;
   shownOnce_ = true;
   Fire(OnShow);
 }

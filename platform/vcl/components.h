@@ -562,6 +562,8 @@ class TForm : public TControl {
   TNotifyEvent OnCreate, OnShow, OnResize;
   // Run by the program once the form stands; a failure goes where Fire sends it.
   void DoCreate();
+  // Run by the renderer when the window appears. OnShow runs at the first showing only:
+  // a restore from minimised, which a window system also reports as a show, is none.
   void DoShow();
   bool Shown() const { return shownOnce_; }
 
