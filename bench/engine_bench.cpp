@@ -26,6 +26,8 @@ struct Session {
   explicit Session(const std::string& path) {
     odbc.Connect("STANOVISTE", path);
     form = std::make_unique<TKestrinForm>();
+    // The engine alone: the fields' own handlers would recalculate on every text set here.
+    kestrin_test::DetachChangeHandlers(*form);
     auto& w = *form;
     w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
     w.ComboBox1->ItemIndex = 0;

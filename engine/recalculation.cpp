@@ -2,6 +2,7 @@
 
 #include "engine/agent_risk.h"
 #include "engine/codes.h"
+#include "engine/derived_climate.h"
 #include "engine/hazard_shares.h"
 #include "engine/site_derivation.h"
 #include "platform/vcl/number_text.h"
@@ -49,26 +50,20 @@ void KalkulujRisk(TCalculationFields& w) {
 
   TClimateDelta delta{};
   double baseline[9] = {};
-  Guarded(error, baseline[1], 0, [&] { return vcl::RoundTo(N2OConcentration(vcl::StrToInt(w.Edit5->Text())), 1); });
-  Guarded(error, baseline[2], 0, [&] { return vcl::RoundTo(CO2Concentration(vcl::StrToInt(w.Edit5->Text())), 1); });
+  Guarded(error, baseline[cvN2O], 0, [&] { return GasConcentration(cvN2O, vcl::StrToInt(w.Edit5->Text())); });
+  Guarded(error, baseline[cvCO2], 0, [&] { return GasConcentration(cvCO2, vcl::StrToInt(w.Edit5->Text())); });
   OpenForestType(w, w.Edit6->Text());
-  Guarded(error, baseline[3], 0, [&] { return vcl::RoundTo(NutrientIndex(GetTrofnost(w)), 3); });
-  Guarded(error, baseline[7], 0, [&] { return vcl::RoundTo(MoistureIndex(GetVlhkost(w)), 3); });
+  Guarded(error, baseline[cvNutrients], 0, [&] { return vcl::RoundTo(NutrientIndex(GetTrofnost(w)), 3); });
+  Guarded(error, baseline[cvMoisture], 0, [&] { return vcl::RoundTo(MoistureIndex(GetVlhkost(w)), 3); });
   OpenKlimaForRegion(w, w.Edit1->Text());
 
   // Each baseline converts the site fields afresh, so one unreadable field fails them all.
-  using AtAltitude = Ext (*)(TSiteDatasets&, Ext);
-  using Correction = Ext (*)(Ext, Ext, Ext);
-  auto climate = [&](int i, AtAltitude atAltitude, Correction correct, int decimals) {
-    Guarded(error, baseline[i], 0, [&] {
+  for (TClimateValue value : {cvSeasonDays, cvAmplitude, cvTemperature, cvPrecipitation}) {
+    Guarded(error, baseline[value], 0, [&] {
       const Ext altitude = Float(w.Edit2), slope = Float(w.Edit4), aspect = Float(w.Edit3);
-      return vcl::RoundTo(correct(atAltitude(w, altitude), slope, aspect), decimals);
+      return SiteClimate(w, value, altitude, slope, aspect);
     });
-  };
-  climate(4, SeasonDaysAtAltitude, AspectCorrectSeasonDays, 0);
-  climate(5, AmplitudeAtAltitude, AspectCorrectAmplitude, 1);
-  climate(6, TemperatureAtAltitude, AspectCorrectTemperature, 1);
-  climate(8, PrecipitationAtAltitude, AspectCorrectPrecipitation, 0);
+  }
 
   double windowValue[9] = {};
   for (int i = 1; i <= 8; ++i) Guarded(error, windowValue[i], baseline[i], [&] { return Float(w.Edit(6 + i)); });

@@ -29,6 +29,8 @@ class EngineTest : public ::testing::Test {
     path_ = odbc_.MakeFile("stanoviste.mdb", SiteSchema() + rows);
     odbc_.Connect("STANOVISTE", path_);
     form_ = std::make_unique<TKestrinForm>();
+    // The engine's cases set inputs that the fields' checks would correct.
+    DetachChangeHandlers(*form_);
   }
   // Changes the database behind the program's back (drop a table, alter a column).
   void Exec(const std::string& sql) { ExecSql(path_, sql); }

@@ -84,6 +84,7 @@ TEST_P(Golden, WindowTextsMatchTheExpectedFile) {
   kestrin_test::OdbcFixture odbc;
   odbc.Connect("STANOVISTE", std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb");
   TKestrinForm w;
+  kestrin_test::DetachChangeHandlers(w);
   w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
 
   const fs::path caseFile = kGoldenDir / (GetParam() + ".case");

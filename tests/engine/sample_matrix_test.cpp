@@ -27,6 +27,7 @@ TEST(SampleDatabase, EverySpeciesAndAgentGivesAFullProtocol) {
   kestrin_test::OdbcFixture odbc;
   odbc.Connect("STANOVISTE", std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb");
   TKestrinForm w;
+  kestrin_test::DetachChangeHandlers(w);
   w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
   const char* stand[] = {"0", "80", "0.8", "80", "24", "0.9"};
   for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 1) = stand[c];

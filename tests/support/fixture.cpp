@@ -94,4 +94,9 @@ void ExecSql(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
 }
 
+void DetachChangeHandlers(vcl::TForm& form) {
+  for (const auto& component : form.Components())
+    if (auto* edit = dynamic_cast<vcl::TEdit*>(component.get())) edit->OnChange = nullptr;
+}
+
 }  // namespace kestrin_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/vcl/components.h"
 
 namespace kestrin_test {
 
@@ -37,5 +38,9 @@ class OdbcFixture {
 
 // Runs SQL text on a SQLite file directly (to change a fixture behind the program's back).
 void ExecSql(const std::string& path, const std::string& sql);
+
+// Clears the change handler of every edit field of the form, so a test can set inputs
+// that a range check would correct and run the recalculation on exactly those texts.
+void DetachChangeHandlers(vcl::TForm& form);
 
 }  // namespace kestrin_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fixture.h"
+
 TEST(KestrinForm, ANewWindowHasEmptyFieldsAndTheFirstAgentMarked) {
   TKestrinForm w;
   for (int n = 1; n <= 34; ++n) EXPECT_EQ(w.Edit(n)->Text(), "") << n;
@@ -17,6 +19,7 @@ TEST(KestrinForm, ANewWindowHasEmptyFieldsAndTheFirstAgentMarked) {
 
 TEST(KestrinForm, ErrorMessageBlanksTheResultsAndKeepsTheSelection) {
   TKestrinForm w;
+  kestrin_test::DetachChangeHandlers(w);
   w.Edit20->BevelKind = vcl::bkFlat;
   for (int n = 1; n <= 34; ++n) w.Edit(n)->SetText("t" + std::to_string(n));
   w.ListBox3->Items = {"a", "b"};
