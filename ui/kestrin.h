@@ -147,6 +147,7 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   void AktualizujData(bool altChange);
 
  private:
+  friend class InputFieldsTest;  // the tests call the derived-field writers directly
   // Derived input fields.
   void UpdateSoilFields();
   void UpdateClimateFields();
