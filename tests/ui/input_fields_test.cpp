@@ -1,22 +1,7 @@
 // The input fields' change handlers: range checks, their nesting, the cascades they set
 // off and where their failures go.
-#include <functional>
-#include <map>
-
 #include "input_fields_fixture.h"
-
-namespace {
-
-// Records the application's error display while a test runs.
-struct ErrorDisplay {
-  std::vector<std::string> messages;
-  ErrorDisplay() {
-    vcl::Application().OnException = [this](const std::string& m) { messages.push_back(m); };
-  }
-  ~ErrorDisplay() { vcl::Application().OnException = nullptr; }
-};
-
-}  // namespace
+#include "ui_fixture.h"
 
 TEST_F(InputFieldsTest, TheStartingStateHoldsTheDerivedTextsAndNoClimateShift) {
   EXPECT_EQ(W().Edit2->Text(), "550");
@@ -175,7 +160,7 @@ TEST_F(InputFieldsTest, ARecalculationFailureReachesTheAssigningCodeOnlyBeforeTh
 
   SetQuietly(W().Edit12, "11.5");
   W().AllocateHandles();
-  ErrorDisplay display;
+  kestrin_test::ErrorDisplay display;
   EXPECT_NO_THROW(W().Edit12->SetText("-1"));
   EXPECT_EQ(W().Edit12->Text(), "0");
   EXPECT_EQ(display.messages.size(), 2u);
