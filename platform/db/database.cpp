@@ -218,6 +218,7 @@ struct TDatabase::Impl {
   using StatementPtr = std::unique_ptr<Statement>;
 
   SQLHDBC dbc = SQL_NULL_HDBC;
+  bool inTransaction = false;
   // The database file and its stamp when the kept wildcard statements were prepared; with
   // no file known, wildcard statements are prepared afresh for every run.
   std::string path;
@@ -235,6 +236,14 @@ struct TDatabase::Impl {
   ~Impl() { Disconnect(); }
 
   void Disconnect() {
+    if (inTransaction) {
+      // Closing the connection rolls back whatever SQLite still holds open; nothing commits.
+      try {
+        Transaction("ROLLBACK");
+      } catch (const EDatabaseError&) {
+      }
+      inTransaction = false;
+    }
     statements.clear();
     byText.clear();
     if (stampFd >= 0) close(stampFd);
@@ -320,6 +329,11 @@ struct TDatabase::Impl {
   }
 
   Result Run(const std::string& text, const std::vector<Param>& params);
+
+  // Transactions are SQLite's own statements, run with the driver in autocommit mode: the
+  // driver's manual-commit mode keeps a flag of its own that a trigger's RAISE(ROLLBACK) or a
+  // failed ROLLBACK leaves wrong, after which it commits when autocommit goes back on.
+  void Transaction(const char* statement) { Run(statement, {}); }
 };
 
 namespace {
@@ -392,6 +406,11 @@ TDatabase::Impl::Result TDatabase::Impl::Run(const std::string& text,
       case Param::Kind::Integer:
         r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
                              const_cast<int64_t*>(&p.integer), 0, &lengths[i]);
+        break;
+      case Param::Kind::Null:
+        lengths[i] = SQL_NULL_DATA;
+        r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr,
+                             0, &lengths[i]);
         break;
       case Param::Kind::Float:
       default:
@@ -550,6 +569,51 @@ void TDatabase::Close() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+bool TDatabase::InTransaction() const { return impl_->inTransaction; }
+
+void TDatabase::StartTransaction() {
+  if (!Connected())
+    throw EDatabaseError("Cannot start a transaction: database '" + name_ + "' is not connected");
+  if (impl_->inTransaction)
+    throw EDatabaseError("A transaction is already active on database '" + name_ + "'");
+  // The write lock is taken here, at the start: a file that another program holds fails now
+  // (after the lock timeout), before any change is made, and a transaction that reads before
+  // it writes cannot find the lock taken in between.
+  try {
+    impl_->Transaction("BEGIN IMMEDIATE");
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError("Cannot start a transaction on database '" + name_ + "': " + e.what());
+  }
+  impl_->inTransaction = true;
+}
+
+void TDatabase::Commit() {
+  if (!impl_->inTransaction)
+    throw EDatabaseError("No transaction is active on database '" + name_ + "'");
+  // A failed COMMIT (a reader past the lock timeout) leaves the transaction open for the
+  // caller's Rollback; so does one that SQLite has ended already, where Rollback then only
+  // notes that it is gone.
+  try {
+    impl_->Transaction("COMMIT");
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError("Cannot commit on database '" + name_ + "': " + e.what());
+  }
+  impl_->inTransaction = false;
+}
+
+void TDatabase::Rollback() {
+  if (!impl_->inTransaction) return;
+  try {
+    impl_->Transaction("ROLLBACK");
+  } catch (const EDatabaseError& e) {
+    // A failing statement can make SQLite undo the whole transaction itself (a trigger's
+    // RAISE(ROLLBACK), a full disk): then there is nothing left to undo, which is success.
+    if (std::string(e.what()).find("no transaction is active") == std::string::npos)
+      throw EDatabaseError("Cannot roll back on database '" + name_ + "': " + e.what());
+  }
+  impl_->inTransaction = false;
+}
+
 TDatabase* TDatabase::Find(const std::string& databaseName) {
   for (TDatabase* d : OpenDatabases())
     if (SameText(d->name_, databaseName)) return d;
@@ -557,7 +621,99 @@ TDatabase* TDatabase::Find(const std::string& databaseName) {
 }
 
 // ---------------------------------------------------------------------------------------
+// TDataLink and TDataSource
+
+namespace {
+
+template <class T>
+void Remove(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+template <class T>
+bool Contains(const std::vector<T*>& list, const T* item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+TDataLink::~TDataLink() { SetDataSource(nullptr); }
+
+void TDataLink::SetDataSource(TDataSource* source) {
+  if (source == source_) return;
+  if (source_) Remove(source_->links_, this);
+  source_ = source;
+  if (source_) source_->links_.push_back(this);
+}
+
+TDataSet* TDataLink::DataSet() const { return source_ ? source_->dataSet_ : nullptr; }
+
+TDataSource::~TDataSource() {
+  if (dataSet_) Remove(dataSet_->sources_, this);
+  for (TDataLink* link : links_) link->source_ = nullptr;
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet) {
+  if (dataSet == dataSet_) return;
+  if (dataSet_) Remove(dataSet_->sources_, this);
+  dataSet_ = dataSet;
+  if (dataSet_) dataSet_->sources_.push_back(this);
+  std::exception_ptr first;
+  Changed(first);
+  if (first) std::rethrow_exception(first);
+}
+
+void TDataSource::Changed(std::exception_ptr& first) const {
+  // A link told may make other links leave or join: walk a copy and skip those gone since.
+  const std::vector<TDataLink*> links = links_;
+  for (TDataLink* link : links) {
+    if (!Contains(links_, link)) continue;
+    try {
+      link->DataChanged();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 // TDataSet
+
+TDataSet::~TDataSet() {
+  for (TDataSource* source : sources_) source->dataSet_ = nullptr;
+}
+
+TDataSet::TDataSet(const TDataSet& o)
+    : DatabaseName(o.DatabaseName),
+      Filtered(o.Filtered),
+      active_(o.active_),
+      columns_(o.columns_),
+      cells_(o.cells_),
+      rowCount_(o.rowCount_),
+      visible_(o.visible_),
+      pos_(o.pos_),
+      bof_(o.bof_),
+      applied_(o.applied_),
+      filterColumn_(o.filterColumn_),
+      filterValue_(o.filterValue_) {}
+
+TDataSet& TDataSet::operator=(const TDataSet& o) {
+  if (this == &o) return *this;
+  DatabaseName = o.DatabaseName;
+  Filtered = o.Filtered;
+  active_ = o.active_;
+  columns_ = o.columns_;
+  cells_ = o.cells_;
+  rowCount_ = o.rowCount_;
+  visible_ = o.visible_;
+  pos_ = o.pos_;
+  bof_ = o.bof_;
+  applied_ = o.applied_;
+  filterColumn_ = o.filterColumn_;
+  filterValue_ = o.filterValue_;
+  DataEvent();  // what follows this dataset now sees other rows
+  return *this;
+}
 
 TDataSet::FilterState TDataSet::CurrentFilter() const {
   if (!FilterOn()) return {};
@@ -565,35 +721,54 @@ TDataSet::FilterState TDataSet::CurrentFilter() const {
 }
 
 void TDataSet::Open() {
-  Close();
-  TDatabase* db = TDatabase::Find(DatabaseName);
-  if (!db) throw EDatabaseError("Database '" + DatabaseName + "' is not connected");
-
-  FilterState filter = CurrentFilter();  // what a table folds into its statement
-  const std::string text = StatementText();
-  const std::vector<Param> params = StatementParams();
-  TDatabase::Impl::Result result = db->impl().Run(text, params);
-
-  columns_ = std::move(result.columns);
-  cells_ = std::move(result.cells);
-  rowCount_ = result.rows;
-  applied_ = filter;
+  const bool wasActive = active_;
+  CloseRows();
+  std::exception_ptr failure;
+  opening_ = true;
   try {
+    TDatabase* db = TDatabase::Find(DatabaseName);
+    if (!db) throw EDatabaseError("Database '" + DatabaseName + "' is not connected");
+
+    FilterState filter = CurrentFilter();  // what a table folds into its statement
+    const std::string text = StatementText();
+    const std::vector<Param> params = StatementParams();
+    TDatabase::Impl::Result result = db->impl().Run(text, params);
+
+    columns_ = std::move(result.columns);
+    cells_ = std::move(result.cells);
+    rowCount_ = result.rows;
+    applied_ = filter;
     ApplyFilter();
+    active_ = true;
   } catch (...) {
-    Close();
-    throw;
+    CloseRows();
+    failure = std::current_exception();
   }
-  active_ = true;
+  opening_ = false;
+  if (wasActive || active_) {
+    try {
+      DataEvent();
+    } catch (...) {
+      if (!failure) throw;  // the dataset's own failure is the one to report
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TDataSet::Close() {
+  const bool wasActive = active_;
+  CloseRows();
+  if (wasActive) DataEvent();
+}
+
+void TDataSet::CloseRows() {
   active_ = false;
   columns_.clear();
   cells_.clear();
   rowCount_ = 0;
   visible_.clear();
   pos_ = 0;
+  bof_ = true;
   applied_ = {};
 }
 
@@ -613,9 +788,11 @@ void TDataSet::ApplyFilter() const {
   }
   visible_ = std::move(rows);
   pos_ = 0;
+  bof_ = true;
 }
 
 void TDataSet::Sync(const char* operation) const {
+  SyncMaster();
   if (!active_)
     throw EDatabaseError(std::string("Cannot ") + operation + ": the dataset is closed");
   // The usual case first, without building anything: the filter as it was applied.
@@ -631,13 +808,38 @@ void TDataSet::Sync(const char* operation) const {
     return;
   }
   FilterState before = std::move(applied_);
+  const size_t pos = pos_;
+  const bool bof = bof_;
   applied_ = std::move(now);
   try {
     ApplyFilter();
   } catch (...) {
-    applied_ = std::move(before);  // leave the rows as they were; the next call fails again
+    // Leave the rows as they were; the next call fails again.
+    applied_ = std::move(before);
+    pos_ = pos;
+    bof_ = bof;
     throw;
   }
+  DataEvent();
+}
+
+size_t TDataSet::CurrentRow() const {
+  return pos_ < visible_.size() ? visible_[pos_] : TBookmark::kNone;
+}
+
+void TDataSet::Moved(size_t rowBefore) const {
+  if (CurrentRow() != rowBefore) DataEvent();
+}
+
+void TDataSet::DataEvent() const {
+  if (notifying_ || sources_.empty()) return;
+  notifying_ = true;
+  std::exception_ptr first;
+  const std::vector<TDataSource*> sources = sources_;
+  for (TDataSource* source : sources)
+    if (Contains(sources_, source)) source->Changed(first);  // catches every failure
+  notifying_ = false;
+  if (first) std::rethrow_exception(first);
 }
 
 int TDataSet::RecordCount() const {
@@ -647,18 +849,84 @@ int TDataSet::RecordCount() const {
 
 void TDataSet::First() {
   Sync("go to the first record");
+  const size_t before = CurrentRow();
   pos_ = 0;
+  bof_ = true;
+  Moved(before);
 }
 
 void TDataSet::Next() {
   Sync("go to the next record");
-  if (pos_ < visible_.size()) ++pos_;
+  const size_t before = CurrentRow();
+  if (pos_ < visible_.size()) {
+    ++pos_;
+    bof_ = false;
+  }
+  Moved(before);
+}
+
+void TDataSet::Prior() {
+  Sync("go to the prior record");
+  const size_t before = CurrentRow();
+  if (pos_ == 0) {
+    bof_ = true;
+  } else {
+    --pos_;
+    bof_ = false;
+  }
+  Moved(before);
+}
+
+void TDataSet::Last() {
+  Sync("go to the last record");
+  const size_t before = CurrentRow();
+  pos_ = visible_.empty() ? 0 : visible_.size() - 1;
+  bof_ = false;
+  Moved(before);
 }
 
 bool TDataSet::Eof() const {
   if (!active_) return true;
   Sync("test the end");
   return pos_ >= visible_.size();
+}
+
+bool TDataSet::Bof() const {
+  if (!active_) return true;
+  Sync("test the beginning");
+  return bof_ || visible_.empty();
+}
+
+TBookmark TDataSet::GetBookmark() const {
+  Sync("bookmark a record");
+  TBookmark b;
+  const size_t row = CurrentRow();
+  if (row == TBookmark::kNone) return b;
+  b.row_ = row;
+  const size_t n = columns_.size();
+  b.cells_.assign(cells_.begin() + ptrdiff_t(row * n), cells_.begin() + ptrdiff_t((row + 1) * n));
+  return b;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  if (bookmark.Empty()) return;
+  Sync("go to a bookmark");
+  const size_t n = columns_.size();
+  auto holds = [&](size_t row) {
+    return bookmark.cells_.size() == n &&
+           std::equal(bookmark.cells_.begin(), bookmark.cells_.end(),
+                      cells_.begin() + ptrdiff_t(row * n));
+  };
+  // visible_ is in ascending order of rows.
+  auto place = std::lower_bound(visible_.begin(), visible_.end(), bookmark.row_);
+  if (place == visible_.end() || *place != bookmark.row_ || !holds(*place))
+    place = std::find_if(visible_.begin(), visible_.end(), holds);
+  if (place == visible_.end())
+    throw EDatabaseError("The bookmarked record is no longer in the dataset");
+  const size_t before = CurrentRow();
+  pos_ = size_t(place - visible_.begin());
+  bof_ = false;
+  Moved(before);
 }
 
 int TDataSet::ColumnIndex(const std::string& name) const {
@@ -734,13 +1002,137 @@ int32_t TField::AsInteger() const {
 // ---------------------------------------------------------------------------------------
 // TQuery and TTable
 
-std::string TQuery::StatementText() const {
+namespace {
+
+bool IdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IdentifierChar(char c) { return IdentifierStart(c) || (c >= '0' && c <= '9'); }
+
+// The parameters of a statement in their order: the name of each ':NAME', an empty text for
+// each '?'. `bound` receives the statement with every ':NAME' made a '?'. Quoted texts and
+// names and comments are copied as they are.
+std::vector<std::string> ScanParameters(const std::string& sql, std::string& bound) {
+  std::vector<std::string> slots;
+  bound.clear();
+  bound.reserve(sql.size());
+  for (size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    size_t end = i + 1;  // one past what is copied unchanged
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      // A doubled quote inside a literal is a quote; the search simply goes on past it.
+      const char close = c == '[' ? ']' : c;
+      end = sql.find(close, i + 1);
+      end = end == std::string::npos ? sql.size() : end + 1;
+    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      end = sql.find('\n', i);
+      end = end == std::string::npos ? sql.size() : end + 1;
+    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+      end = sql.find("*/", i + 2);
+      end = end == std::string::npos ? sql.size() : end + 2;
+    } else if (c == '?') {
+      slots.emplace_back();
+    } else if (c == ':' && i + 1 < sql.size() && IdentifierStart(sql[i + 1])) {
+      end = i + 2;
+      while (end < sql.size() && IdentifierChar(sql[end])) ++end;
+      slots.push_back(sql.substr(i + 1, end - i - 1));
+      bound += '?';
+      i = end;
+      continue;
+    }
+    bound.append(sql, i, end - i);
+    i = end;
+  }
+  return slots;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : SQL) {
+  for (const std::string& line : lines) {
     if (!text.empty()) text += ' ';
     text += line;
   }
   return text;
+}
+
+}  // namespace
+
+TQuery::TQuery() = default;
+TQuery::~TQuery() = default;
+
+TQuery::TQuery(const TQuery& other) : TDataSet(other), SQL(other.SQL), Params(other.Params) {
+  link_.SetDataSource(other.DataSource());
+}
+
+TQuery& TQuery::operator=(const TQuery& other) {
+  if (this == &other) return *this;
+  SQL = other.SQL;
+  Params = other.Params;
+  link_.SetDataSource(other.DataSource());
+  TDataSet::operator=(other);
+  return *this;
+}
+
+void TQuery::SetDataSource(TDataSource* source) { link_.SetDataSource(source); }
+TDataSource* TQuery::DataSource() const { return link_.DataSource(); }
+
+std::string TQuery::StatementText() const {
+  std::string bound;
+  ScanParameters(JoinLines(SQL), bound);
+  return bound;
+}
+
+std::vector<Param> TQuery::StatementParams() const {
+  std::string bound;
+  const std::vector<std::string> slots = ScanParameters(JoinLines(SQL), bound);
+  std::vector<Param> values;
+  values.reserve(std::max(slots.size(), Params.size()));
+  size_t positional = 0;
+  for (const std::string& name : slots) {
+    if (name.empty()) {
+      if (positional < Params.size()) values.push_back(Params[positional++]);
+      continue;
+    }
+    if (!DataSource())
+      throw EDatabaseError("No value for parameter '" + name + "': the query has no data source");
+    const TDataSet* master = link_.DataSet();
+    if (!master || !master->Active()) {
+      values.push_back(Param::Null());
+      continue;
+    }
+    const TField field = master->FieldByName(name);  // without a current row: NULL
+    values.push_back(field.IsNull() ? Param::Null() : Param::Text(field.AsString()));
+  }
+  // Values left over make the count check of the run name the mismatch.
+  values.insert(values.end(), Params.begin() + ptrdiff_t(positional), Params.end());
+  return values;
+}
+
+void TQuery::SyncMaster() const {
+  // A dataset that follows itself round a circle of links would never stop asking.
+  if (syncingMaster_) return;
+  const TDataSet* master = link_.DataSet();
+  if (!master || !master->Active()) return;
+  syncingMaster_ = true;
+  try {
+    master->Eof();  // applies a changed filter, which runs this query again
+  } catch (...) {
+    syncingMaster_ = false;
+    throw;
+  }
+  syncingMaster_ = false;
+}
+
+void TQuery::MasterLink::DataChanged() {
+  // A query being opened reads the master itself; a closed one waits for its Open.
+  if (owner_->Active() && !owner_->Opening()) owner_->Open();
+}
+
+void TQuery::ExecSQL() {
+  TDatabase* db = TDatabase::Find(DatabaseName);
+  if (!db) throw EDatabaseError("Database '" + DatabaseName + "' is not connected");
+  const std::string text = StatementText();
+  db->impl().Run(text, StatementParams());
 }
 
 std::string TTable::StatementText() const {

@@ -1,11 +1,13 @@
 // The database engine of the program: named connections reached through a data-source
 // name, queries with bound parameters and tables with a one-column filter, read row by
-// row as the datasets of the site and model database are read. Built on the unixODBC
-// driver manager; every value is fetched as text and converted here, so a value that
-// cannot be converted is a failure and not a silent 0.
+// row as the datasets of the site and model database are read; statements that change
+// data, transactions, and queries that follow the current row of another dataset (master
+// and detail). Built on the unixODBC driver manager; every value is fetched as text and
+// converted here, so a value that cannot be converted is a failure and not a silent 0.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +41,16 @@ class TDatabase {
   // The open connection registered under that name, or nullptr.
   static TDatabase* Find(const std::string& databaseName);
 
+  // One transaction at a time. Statements run after StartTransaction take effect together at
+  // Commit or not at all. A Commit that fails (another program reading the file past the lock
+  // timeout) leaves the transaction open, so the caller's Rollback still undoes it. Rollback
+  // without a transaction does nothing, so that it can always be called on the way out of a
+  // failure. Closing the connection rolls an open transaction back.
+  void StartTransaction();  // throws EDatabaseError when closed or already in one
+  void Commit();            // throws EDatabaseError when not in a transaction, or on failure
+  void Rollback();          // throws EDatabaseError when the database refused to undo
+  bool InTransaction() const;
+
   struct Impl;
   Impl& impl() { return *impl_; }
 
@@ -49,16 +61,76 @@ class TDatabase {
 
 // A value bound to a '?' of a statement.
 struct Param {
-  enum class Kind { Text, Integer, Float } kind;
+  enum class Kind { Text, Integer, Float, Null } kind;
   std::string text;
   int64_t integer = 0;
   double real = 0;
   static Param Text(std::string s) { return {Kind::Text, std::move(s), 0, 0}; }
   static Param Int(int64_t v) { return {Kind::Integer, {}, v, 0}; }
   static Param Float(double v) { return {Kind::Float, {}, 0, v}; }
+  static Param Null() { return {Kind::Null, {}, 0, 0}; }
 };
 
 class TDataSet;
+class TDataSource;
+
+// Something that follows the dataset of a data source: told after the dataset has opened,
+// closed, moved to another row or applied a changed filter.
+class TDataLink {
+ public:
+  TDataLink() = default;
+  virtual ~TDataLink();  // leaves its data source
+  TDataLink(const TDataLink&) = delete;
+  TDataLink& operator=(const TDataLink&) = delete;
+
+  void SetDataSource(TDataSource* source);  // nullptr leaves it; runs nothing
+  TDataSource* DataSource() const { return source_; }
+  TDataSet* DataSet() const;  // the data source's dataset, or nullptr
+
+ protected:
+  // A failure here reaches the code that moved the dataset, after every other link of its
+  // data sources has been told.
+  virtual void DataChanged() = 0;
+
+ private:
+  friend class TDataSource;
+  TDataSource* source_ = nullptr;
+};
+
+// The link between a dataset and the things that follow it. Neither owns the other: a data
+// source whose dataset goes away is left without one, and the dataset forgets a data source
+// that goes away.
+class TDataSource {
+ public:
+  TDataSource() = default;
+  ~TDataSource();
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
+
+  // Tells the links, since what they follow is now another dataset.
+  void SetDataSet(TDataSet* dataSet);
+  TDataSet* DataSet() const { return dataSet_; }
+
+ private:
+  friend class TDataLink;
+  friend class TDataSet;
+  void Changed(std::exception_ptr& first) const;
+  TDataSet* dataSet_ = nullptr;
+  std::vector<TDataLink*> links_;
+};
+
+// A remembered row of a dataset: its place and its values. Going back to it finds the same
+// row after the dataset has been reopened, also when rows before it have come or gone.
+class TBookmark {
+ public:
+  bool Empty() const { return row_ == kNone; }
+
+ private:
+  friend class TDataSet;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t row_ = kNone;  // index among all rows of the result, before the filter
+  std::vector<std::optional<std::string>> cells_;
+};
 
 // One column of the current row. Reading a dataset without a current row gives 0 or the
 // empty text; NULL reads the same way.
@@ -80,7 +152,11 @@ class TField {
 // are held in memory once the dataset is open.
 class TDataSet {
  public:
-  virtual ~TDataSet() = default;
+  TDataSet() = default;
+  virtual ~TDataSet();  // leaves its data sources without a dataset
+  // A copy has the rows and the place of the original, but no data source follows it.
+  TDataSet(const TDataSet& other);
+  TDataSet& operator=(const TDataSet& other);
 
   std::string DatabaseName;
 
@@ -89,9 +165,22 @@ class TDataSet {
   bool Active() const { return active_; }
 
   int RecordCount() const;  // rows that pass the filter
+  // The cursor: on a row, or past the last one (Eof), where there is no current row. Prior
+  // from past the end goes to the last row; Prior on the first row stays there and sets Bof.
+  // Bof holds after Open, First and such a Prior, and whenever there is no row at all.
   void First();
   void Next();
+  void Prior();
+  void Last();
   bool Eof() const;
+  bool Bof() const;
+
+  // An empty bookmark when there is no current row.
+  TBookmark GetBookmark() const;
+  // Back to the bookmarked row: the row at the same place when it holds the same values,
+  // else the first row that does. An empty bookmark changes nothing; a row that is gone (or
+  // filtered out) is an EDatabaseError, and the cursor stays where it was.
+  void GotoBookmark(const TBookmark& bookmark);
 
   // The column of that name, without regard to case; EDatabaseError when the dataset lacks it.
   TField FieldByName(const std::string& name) const;
@@ -107,6 +196,13 @@ class TDataSet {
   bool Filtered = false;
 
  protected:
+  // Brings what this dataset depends on up to date before it is read; a detail query makes
+  // its master apply a changed filter here (which may run the detail again).
+  virtual void SyncMaster() const {}
+  bool Opening() const { return opening_; }
+  // Tells the links of every data source on this dataset that it changed.
+  void DataEvent() const;
+
   // The statement and parameters to run; a table builds its own.
   virtual std::string StatementText() const = 0;
   virtual std::vector<Param> StatementParams() const = 0;
@@ -120,8 +216,14 @@ class TDataSet {
 
  private:
   friend class TField;
+  friend class TDataSource;
   // Applies a filter changed since Open; throws when the dataset is closed.
   void Sync(const char* operation) const;
+  void CloseRows();
+  // The row the cursor is on, as an index among all rows; TBookmark::kNone past the end.
+  size_t CurrentRow() const;
+  // Tells the links when the cursor is no longer on the row it was on.
+  void Moved(size_t rowBefore) const;
   void ApplyFilter() const;
   int ColumnIndex(const std::string& name) const;  // -1 when absent
   const std::optional<std::string>* Cell(int column) const;
@@ -142,18 +244,54 @@ class TDataSet {
   // cursor over them.
   mutable std::vector<size_t> visible_;  // indexes of the rows that pass the filter
   mutable size_t pos_ = 0;
+  mutable bool bof_ = true;
   mutable FilterState applied_;
   std::string filterColumn_, filterValue_;
+
+  std::vector<TDataSource*> sources_;  // the data sources on this dataset; never copied
+  bool opening_ = false;
+  mutable bool notifying_ = false;  // a link that moves this dataset again is not told twice
 };
 
+// A statement. Its ':NAME' parameters take their values from the current row of the data
+// source's dataset, from the column of that name without regard to case; NULL when the data
+// source has no dataset, or it is closed or has no current row. Without a data source a
+// ':NAME' has no value and running the statement fails. An open query with a data source runs
+// again whenever that dataset opens, closes, moves to another row or applies a changed
+// filter. A ':' inside a quoted text or name, or in a comment, is no parameter.
 class TQuery : public TDataSet {
  public:
+  TQuery();
+  ~TQuery() override;
+  TQuery(const TQuery& other);  // the copy follows the same data source
+  TQuery& operator=(const TQuery& other);
+
   std::vector<std::string> SQL;  // lines of the statement, joined by blanks
   std::vector<Param> Params;     // bound to the statement's '?' in order
 
+  void SetDataSource(TDataSource* source);  // runs nothing until the next change or Open
+  TDataSource* DataSource() const;
+
+  // Runs the statement for its effect (UPDATE, INSERT, DELETE, ...); the dataset's own rows
+  // and state stay as they are. Throws EDatabaseError.
+  void ExecSQL();
+
  protected:
   std::string StatementText() const override;
-  std::vector<Param> StatementParams() const override { return Params; }
+  std::vector<Param> StatementParams() const override;
+  void SyncMaster() const override;
+
+ private:
+  class MasterLink : public TDataLink {
+   public:
+    explicit MasterLink(TQuery* owner) : owner_(owner) {}
+   protected:
+    void DataChanged() override;
+   private:
+    TQuery* owner_;
+  };
+  MasterLink link_{this};
+  mutable bool syncingMaster_ = false;
 };
 
 // All rows of one table; with a filter set and Filtered on, the filter is folded into the
