@@ -69,11 +69,12 @@ class MasterDetailTest : public ::testing::Test {
     return q;
   }
 
-  // The master's current stand and series ("-" without a current row) and the detail's value.
+  // The master's current stand and series ("-" without a current row) and the detail's value,
+  // the detail read first, so that it has to bring the master up to date itself.
   std::string Where() {
+    std::string d = detail_.Active() ? detail_.FieldByName("val").AsString() : "closed";
     std::string m = master_.Eof() ? "-" : master_.FieldByName("stand").AsString() + "/" +
                                               master_.FieldByName("series").AsString();
-    std::string d = detail_.Active() ? detail_.FieldByName("val").AsString() : "closed";
     return m + " " + d;
   }
 
