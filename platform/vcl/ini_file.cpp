@@ -215,7 +215,8 @@ TIniFile::Cache* TIniFile::Load(std::string& why, bool& missing) const {
   if (cache_ && cache_->file.exists && cache_->file.stamp == StampOf(st)) return cache_.get();
   cache_.reset();
 
-  const int fd = open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe under the name must not hang the program until a writer comes.
+  const int fd = open(fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     missing = errno == ENOENT;
     why = std::strerror(errno);

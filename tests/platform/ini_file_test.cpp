@@ -66,6 +66,7 @@ TEST_F(IniFileTest, ReadsGiveTheDefaultUnlessTheKeyIsThere) {
                 "Blank= 7 \nZero=0\nTwo=2\nWord=True\n");
   Make("plain.txt", "not a folder");
   fs::create_directory(Path("folder"));
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
   struct Case {
     const char* path;
     const char* section;
@@ -89,6 +90,7 @@ TEST_F(IniFileTest, ReadsGiveTheDefaultUnlessTheKeyIsThere) {
       {"folder", "Simulacia", "Model", "def", -1, true},
       {"folder/", "Simulacia", "Model", "def", -1, true},
       {"plain.txt/s.ini", "Simulacia", "Model", "def", -1, true},
+      {"pipe", "Simulacia", "Model", "def", -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.key);
@@ -170,6 +172,7 @@ TEST_F(IniFileTest, OnlyAChangedValueReplacesTheFile) {
 TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
   Make("plain.txt", "not a folder");
   fs::create_directory(Path("folder"));
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
   struct Case {
     const char* why;
     const char* name;  // the file written
@@ -190,6 +193,7 @@ TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
       {"empty key", "empty.ini", "[S]\n=v\n", 0644, "line 2"},
       {"open long value", "long.ini", "[S]\nk=<<<EOT\na\n", 0644, "line 2"},
       {"folder", "folder", "", 0, "folder"},
+      {"named pipe", "pipe", "", 0, "not a regular file"},
       {"below a regular file", "plain.txt/a.ini", "", 0, "Not a directory"},
       {"missing folder", "nowhere/a.ini", "", 0, "No such file"},
   };
