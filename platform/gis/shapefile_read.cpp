@@ -63,7 +63,12 @@ File ReadWhole(const std::string& path) {
   if (::fstat(fd, &st) != 0) Fault(path, "the file cannot be read: " + std::generic_category().message(errno));
   if (!S_ISREG(st.st_mode)) Fault(path, "not a regular file");
   if (st.st_size == 0) Fault(path, "the file is empty");
-  File f{path, Bytes(static_cast<size_t>(st.st_size))};
+  File f{path, {}};
+  try {
+    f.bytes.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    Fault(path, "the file is too large to read (" + Num(static_cast<std::uint64_t>(st.st_size)) + " bytes)");
+  }
   size_t done = 0;
   while (done < f.bytes.size()) {
     ssize_t n = ::read(fd, f.bytes.data() + done, f.bytes.size() - done);
