@@ -3,8 +3,9 @@
 // one clean LayerFileError or give a layer that answers Locate and a search; under the
 // sanitizers any crash, leak or undefined step ends the run with a report.
 //
-// KESTRIN_MUTATION_SEED and KESTRIN_MUTATION_COUNT change the run; the seed is printed, and
-// under the sanitizers a dying run names the variant it died on.
+// KESTRIN_MUTATION_SEED and KESTRIN_MUTATION_COUNT change the run; the seed and the working
+// folder are printed. A run that dies leaves the folder behind with the spoiled files and
+// variant.txt naming the variant: the makings of a fixture.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,10 +20,6 @@
 #include "map_fixture.h"
 #include "platform/gis/layer.h"
 #include "platform/gis/viewer.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 using namespace gis;
 using namespace kestrin_test;
@@ -133,8 +130,6 @@ void Exercise(std::unique_ptr<TGIS_LayerSHP> layer) {
   map.Items(0).Locate(map.ScreenToMap(500, 400), 5 / map.Zoom());
 }
 
-std::string g_variant;  // the variant under way, named by a dying sanitizer run
-
 }  // namespace
 
 TEST(MapMutation, SpoiledSampleFilesFailCleanlyOrStillAnswer) {
@@ -142,16 +137,13 @@ TEST(MapMutation, SpoiledSampleFilesFailCleanlyOrStillAnswer) {
   const char* countText = std::getenv("KESTRIN_MUTATION_COUNT");
   std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : 20240917;
   int count = countText ? std::atoi(countText) : 1200;
-  std::cout << "mutation seed " << seed << ", " << count << " variants\n";
   RecordProperty("seed", std::to_string(seed));
-#if defined(__SANITIZE_ADDRESS__)
-  __sanitizer_set_death_callback([] { std::fprintf(stderr, "died on variant %s\n", g_variant.c_str()); });
-#endif
 
   const std::string sample = KESTRIN_SAMPLE_DIR "/stanoviste";
   Bytes intact[3];
   for (int k = 0; k < 3; ++k) intact[k] = ReadBytes(sample + kExtensions[k]);
   MapFolder folder;
+  std::cout << "mutation seed " << seed << ", " << count << " variants in " << folder.Dir() << std::endl;
   const std::string base = folder.Dir() + "/stanoviste";
   for (int k = 0; k < 3; ++k) WriteBytes(base + kExtensions[k], intact[k]);
 
@@ -162,7 +154,8 @@ TEST(MapMutation, SpoiledSampleFilesFailCleanlyOrStillAnswer) {
     Bytes files[3] = {intact[0], intact[1], intact[2]};
     FileKind kind;
     std::string what = Spoil(rng, files, kind);
-    g_variant = std::to_string(variantSeed) + " (" + what + ")";
+    std::string variant = std::to_string(variantSeed) + " (" + what + ")";
+    WriteBytes(folder.Dir() + "/variant.txt", Bytes(variant.begin(), variant.end()));
     WriteBytes(base + kExtensions[kind], files[kind]);
     try {
       Exercise(OpenLayer(base + ".shp"));
@@ -170,13 +163,35 @@ TEST(MapMutation, SpoiledSampleFilesFailCleanlyOrStillAnswer) {
     } catch (const LayerFileError& e) {
       ++failed;
       bool namesOne = e.File() == base + ".shp" || e.File() == base + ".shx" || e.File() == base + ".dbf";
-      EXPECT_TRUE(namesOne) << g_variant << ": " << e.what();
+      EXPECT_TRUE(namesOne) << variant << ": " << e.what();
     } catch (const std::exception& e) {
-      ADD_FAILURE() << "variant " << g_variant << " failed uncleanly: " << e.what();
+      ADD_FAILURE() << "variant " << variant << " failed uncleanly: " << e.what();
     }
     WriteBytes(base + kExtensions[kind], intact[kind]);
   }
   std::cout << failed << " variants refused, " << loaded << " loaded\n";
   EXPECT_GT(failed, 0);
   EXPECT_GT(loaded, 0);
+}
+
+// Variants that the run above once caught, each named after its fault: kept so that the check
+// that stops them can never quietly go.
+//   point_count_beyond_record: a record claims 2147483647 points in 400 bytes
+//   id_lo_wider_than_record:   the dbf's ID_LO field is wider than its records
+TEST(MapMutation, KeptVariantsFailCleanlyWithoutAWord) {
+  struct Case {
+    const char* folder;
+    const char* faultyFile;
+  } cases[] = {{"point_count_beyond_record", "stanoviste.shp"}, {"id_lo_wider_than_record", "stanoviste.dbf"}};
+  for (const Case& c : cases) {
+    std::string dir = std::string(KESTRIN_GIS_FIXTURES) + "/" + c.folder;
+    testing::internal::CaptureStderr();
+    try {
+      OpenLayer(dir + "/stanoviste.shp");
+      ADD_FAILURE() << c.folder << " loaded";
+    } catch (const LayerFileError& e) {
+      EXPECT_EQ(e.File(), dir + "/" + c.faultyFile) << e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.folder;
+  }
 }
