@@ -16,3 +16,7 @@ add_custom_command(
   DEPENDS make_map ${CMAKE_CURRENT_LIST_DIR}/stanoviste_map.txt
   COMMENT "Building the sample map of forest regions")
 add_custom_target(sample_map ALL DEPENDS ${SAMPLE_MAP_FILES})
+
+foreach(ext shp shx dbf)
+  kestrin_sample_appdata_file(stanoviste.${ext} ${SAMPLE_DIR}/stanoviste.${ext} sample_map)
+endforeach()
