@@ -143,8 +143,8 @@ RecordPlan CheckRecord(const File& shp, const File& shx, std::uint64_t index) {
   std::int32_t parts = Le32s(b, c + 36);
   std::int32_t points = Le32s(b, c + 40);
   if (parts < 0 || points < 0 || 44 + 4 * std::uint64_t(parts) + 16 * std::uint64_t(points) > length)
-    Fault(shp.path, name + ": " + std::to_string(parts) + " parts and " + std::to_string(points) +
-                        " points do not fit in its " + Num(length) + " bytes");
+    Fault(shp.path, name + ": part count " + std::to_string(parts) + " and point count " + std::to_string(points) +
+                        " do not fit in its " + Num(length) + " bytes");
   if ((parts == 0) != (points == 0)) Fault(shp.path, name + ": bad part starts");
   std::uint64_t at = c + 44;
   std::int32_t previous = -1;
