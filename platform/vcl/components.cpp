@@ -490,6 +490,11 @@ bool TSpeedButton::SetDesignProperty(const std::string& p, const Value& v) {
   return true;
 }
 
+void TBitBtn::Click() {
+  if (!Enabled) return;
+  if (ModalResult != mrNone && Owner()) Owner()->ModalResult = ModalResult;
+  TControl::Click();
+}
 bool TBitBtn::Publishes(std::string_view p) const { return p == "Caption" || TControl::Publishes(p); }
 std::string TBitBtn::GetTextProperty(std::string_view p) const {
   return p == "Caption" ? Caption : TControl::GetTextProperty(p);

@@ -395,6 +395,9 @@ class TBitBtn : public TControl {
   std::string ClassName() const override { return "TBitBtn"; }
   std::string Caption;
   int ModalResult = mrNone;
+  // A user's click: a button with a modal result gives it to its form, which closes a form
+  // shown modally; then OnClick.
+  void Click() override;
   bool Publishes(std::string_view property) const override;
   std::string GetTextProperty(std::string_view property) const override;
   void SetTextProperty(std::string_view property, const std::string& value) override;

@@ -1,0 +1,100 @@
+// STAND-IN FOR THE PROGRAM'S START-UP: see startup_standin.h.
+#include "ui/startup_standin.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "data/ODBCAccess.h"
+#include "engine/site_derivation.h"
+#include "platform/vcl/number_text.h"
+#include "ui/kestrin.h"
+
+std::string ApplicationDataFolder() {
+  if (const char* v = std::getenv("APPDATA"); v && *v) return v;
+  if (const char* v = std::getenv("XDG_DATA_HOME"); v && *v) return v;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.local/share";
+}
+
+namespace {
+
+using engine::Ext;
+
+std::string Text(Ext v) { return vcl::FloatToStr(v); }
+
+// The first value of a column of a statement's result, or the fallback for an empty result.
+std::string FirstValue(db::TQuery& q, const std::string& statement, const std::string& column,
+                       const std::string& fallback) {
+  engine::RunQuery(q, statement, {});
+  std::string value = fallback;
+  if (q.RecordCount() > 0) {
+    q.First();
+    value = q.FieldByName(column).AsString();
+  }
+  q.Close();
+  return value;
+}
+
+int CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+}  // namespace
+
+void StartupStandIn(TKestrinForm& w, const std::string& applicationFolder,
+                    std::unique_ptr<db::TDatabase>& connection) {
+  const std::string file = applicationFolder + "/stanoviste.mdb";
+  if (!std::filesystem::is_regular_file(file))
+    throw std::runtime_error("The site and model database " + file + " does not exist");
+  if (!RegisterOdbcDsn(engine::kSiteDatabase, file))
+    throw std::runtime_error("Cannot register the data source " + engine::kSiteDatabase + " for " + file);
+  connection = std::make_unique<db::TDatabase>(engine::kSiteDatabase);
+  connection->Open();
+
+  w.Notebook1->SetActivePage("Hazard");
+  for (auto* nb : {w.Notebook2, w.Notebook3, w.Notebook4}) nb->SetActivePage("1");
+  for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 0) = w.CiniteleBox->Items.at(c + 1);
+  const char* const defaults[] = {"0", "50", "0.8", "80", "20", "0.9"};
+  for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 1) = defaults[c];
+
+  const std::string region =
+      FirstValue(w.LOQuery, "SELECT DISTINCT ID_LO, NAZOV FROM LO ORDER BY ID_LO", "ID_LO", "17.01.00");
+  const std::string forestType = FirstValue(w.LTQuery, "SELECT DISTINCT * FROM LT ORDER BY LT", "LT", "3305");
+  engine::OpenKlimaForRegion(w, region);
+  const Ext nmv1 = engine::ReadFloat(w.KlimaTable, "NMV1"), nmv2 = engine::ReadFloat(w.KlimaTable, "NMV2");
+  w.Edit1->SetText(region);
+  w.Edit2->SetText(std::to_string(vcl::Round((nmv1 + nmv2) / 2)));
+  w.Edit6->SetText(forestType);
+  w.Edit3->SetText("0");
+  w.Edit4->SetText("0");
+  w.Edit5->SetText(std::to_string(CurrentYear()));
+
+  w.ComboBox1->Items.assign(w.SpeciesBox->Items.begin(), w.SpeciesBox->Items.begin() + 5);
+  w.ComboBox1->ItemIndex = 0;
+
+  // The climate the site and the year imply, with the roundings the window shows.
+  const int year = vcl::StrToInt(w.Edit5->Text());
+  const Ext altitude = vcl::StrToFloat(w.Edit2->Text()), aspect = vcl::StrToFloat(w.Edit3->Text()),
+            slope = vcl::StrToFloat(w.Edit4->Text());
+  w.Edit7->SetText(Text(vcl::RoundTo(engine::N2OConcentration(year), 1)));
+  w.Edit8->SetText(Text(vcl::RoundTo(engine::CO2Concentration(year), 1)));
+  engine::OpenForestType(w, forestType);
+  w.Edit9->SetText(Text(engine::NutrientIndex(engine::GetTrofnost(w))));
+  w.Edit13->SetText(Text(engine::MoistureIndex(engine::GetVlhkost(w))));
+  engine::OpenKlimaForRegion(w, region);
+  w.Edit10->SetText(Text(vcl::RoundTo(
+      engine::AspectCorrectSeasonDays(engine::SeasonDaysAtAltitude(w, altitude), slope, aspect), 0)));
+  w.Edit11->SetText(Text(vcl::RoundTo(
+      engine::AspectCorrectAmplitude(engine::AmplitudeAtAltitude(w, altitude), slope, aspect), 1)));
+  w.Edit12->SetText(Text(vcl::RoundTo(
+      engine::AspectCorrectTemperature(engine::TemperatureAtAltitude(w, altitude), slope, aspect), 1)));
+  w.Edit14->SetText(Text(vcl::RoundTo(
+      engine::AspectCorrectPrecipitation(engine::PrecipitationAtAltitude(w, altitude), slope, aspect), 0)));
+
+  w.KalkulujRisk();
+}
