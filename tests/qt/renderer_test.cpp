@@ -2,6 +2,7 @@
 // widgets show what the model holds, and failures go to the error display.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QImage>
@@ -9,7 +10,9 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/application.h"
 #include "platform/qt/renderer.h"
 #include "support/fixture.h"
 #include "ui/kestrin.h"
@@ -300,4 +304,42 @@ TEST(Renderer, ScreenshotAfterTheStartUp) {
   std::filesystem::create_directories(KESTRIN_ARTIFACT_DIR);
   const std::string file = std::string(KESTRIN_ARTIFACT_DIR) + "/main-window.png";
   EXPECT_TRUE(shot.save(QString::fromStdString(file), "PNG")) << file;
+}
+
+TEST(Renderer, HintsAreTooltips) {
+  const std::pair<const char*, const char*> hints[] = {
+      {"Image1", "Vietor"}, {"btnZoom", "Zväčšiť mapu"}, {"SpeedButton6", "Potvrdiť výber"}, {"Edit1", ""}};
+  Window w;
+  w.Show();
+  for (auto [name, hint] : hints) EXPECT_EQ(w.renderer->Find(name)->toolTip().toStdString(), hint) << name;
+}
+
+TEST(Renderer, AFailureOutsideAnyHandlerStillReachesTheErrorDisplay) {
+  Window w;
+  w.Show();
+  w.renderer->Dispatch([] { throw std::out_of_range("Grid index out of range"); });
+  EXPECT_EQ(w.messages, std::vector<std::string>{"Grid index out of range"});
+}
+
+TEST(Renderer, AModalFormEndsWithItsButtonsResultOrCancel) {
+  for (bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton);
+    kestrin_qt::InstallApplicationHooks();
+    vcl::TForm box("DemoForm");
+    box.SetClientSize(200, 80);
+    auto* ok = box.Create<vcl::TBitBtn>("OKButton");
+    ok->SetParent(&box);
+    ok->SetBounds(10, 10, 80, 24);
+    ok->ModalResult = vcl::mrOk;
+    QTimer::singleShot(0, [byButton] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != "DemoForm" || !top->isVisible()) continue;
+        if (byButton) QTest::mouseClick(top->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        else top->close();
+      }
+    });
+    EXPECT_EQ(box.ShowModal(), byButton ? vcl::mrOk : vcl::mrCancel);
+    vcl::Application() = vcl::TApplication();
+    vcl::Screen().OnCursorChange = nullptr;
+  }
 }
