@@ -207,6 +207,9 @@ class Parser {
           control->SetParent(asParent);
         }
         Body(*child, control);
+        // An aligned child takes its place now: its parent may have its final size already
+        // and never be resized again (a notebook page, a panel placed by coordinates).
+        if (control && control->Align != alNone) asParent->Realign();
         continue;
       }
       if (AtWord("page")) {

@@ -123,6 +123,46 @@ end)");
   EXPECT_EQ(rect("C"), (TRect{30, 15, 155, 65}));
 }
 
+// A parent that is sized before its children and never again (a notebook page, a panel
+// placed by coordinates) still gives its aligned children their places.
+TEST(Alignment, ChildrenOfAParentSizedBeforeThemTakeTheirPlaces) {
+  TForm form("F");
+  BuildForm(form, R"(
+object F: TF
+  ClientWidth = 300
+  ClientHeight = 200
+  object N: TNotebook
+    Left = 12
+    Top = 10
+    Width = 156
+    Height = 150
+    page '1'
+      object I: TImage
+        Align = alClient
+      end
+    end
+  end
+  object P: TPanel
+    Left = 170
+    Top = 0
+    Width = 100
+    Height = 80
+    BevelOuter = bvNone
+    object B: TPanel
+      Align = alBottom
+      Height = 20
+    end
+    object C: TPanel
+      Align = alClient
+    end
+  end
+end)");
+  auto rect = [&](const char* n) { return form.Get<TControl>(n)->BoundsRect(); };
+  EXPECT_EQ(rect("I"), (TRect{0, 0, 156, 150}));
+  EXPECT_EQ(rect("B"), (TRect{0, 60, 100, 20}));
+  EXPECT_EQ(rect("C"), (TRect{0, 0, 100, 60}));
+}
+
 TEST(SpeedButtons, AGroupIsExclusiveAndThePressedOneStaysDown) {
   TForm form("F");
   BuildForm(form, R"(
