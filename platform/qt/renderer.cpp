@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -82,6 +83,15 @@ class FormWindow : public QWidget, public ModelView {
     if (frameGeometry().width() != form_.OuterWidth()) r_.Dispatch([this] { form_.Resize(frameGeometry().width()); });
   }
 
+  // Esc leaves a modal window as its close box does, as every dialog on the desktop lets it.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (modalLoop && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QWidget::keyPressEvent(e);
+  }
+
   void closeEvent(QCloseEvent* e) override {
     if (modalLoop) {
       if (form_.ModalResult == vcl::mrNone) form_.ModalResult = vcl::mrCancel;
@@ -140,6 +150,9 @@ void FormRenderer::Show() {
 }
 
 int FormRenderer::ExecModal() {
+  // A window without a client area never appears on a desktop (Qt does not map it), so
+  // nobody could close it: waiting for it would hang the program.
+  if (form_.ClientWidth() <= 0 || form_.ClientHeight() <= 0) return form_.ModalResult = vcl::mrCancel;
   auto* window = static_cast<FormWindow*>(window_);
   QEventLoop loop;
   window->modalLoop = &loop;

@@ -35,7 +35,8 @@ class FormRenderer {
   // Shows the window (centred when the form says so); the form's OnShow runs.
   void Show();
   // Shows the window modally and returns the form's modal result when it closes, either by
-  // a button with a modal result or by the window's close button (mrCancel).
+  // a button with a modal result or by the window's close box or Esc (mrCancel). A form
+  // without a client area cannot appear and gives mrCancel at once.
   int ExecModal();
 
   // Re-reads every widget of every live renderer from its model.

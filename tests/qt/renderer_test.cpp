@@ -322,23 +322,29 @@ TEST(Renderer, AFailureOutsideAnyHandlerStillReachesTheErrorDisplay) {
 }
 
 TEST(Renderer, AModalFormEndsWithItsButtonsResultOrCancel) {
-  for (bool byButton : {true, false}) {
-    SCOPED_TRACE(byButton);
+  enum Ending { kButton, kCloseBox, kEsc, kNoClientArea };
+  const std::pair<Ending, int> cases[] = {
+      {kButton, vcl::mrOk}, {kCloseBox, vcl::mrCancel}, {kEsc, vcl::mrCancel}, {kNoClientArea, vcl::mrCancel}};
+  for (auto [ending, result] : cases) {
+    SCOPED_TRACE(ending);
     kestrin_qt::InstallApplicationHooks();
     vcl::TForm box("DemoForm");
-    box.SetClientSize(200, 80);
+    if (ending != kNoClientArea) box.SetClientSize(200, 80);
     auto* ok = box.Create<vcl::TBitBtn>("OKButton");
     ok->SetParent(&box);
     ok->SetBounds(10, 10, 80, 24);
     ok->ModalResult = vcl::mrOk;
-    QTimer::singleShot(0, [byButton] {
+    // Ends the box from inside its own event loop; a box that never shows is never reached.
+    QTimer::singleShot(0, [ending = ending] {
       for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() != "DemoForm" || !top->isVisible()) continue;
-        if (byButton) QTest::mouseClick(top->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        if (ending == kButton) QTest::mouseClick(top->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        else if (ending == kEsc) QTest::keyClick(top, Qt::Key_Escape);
         else top->close();
       }
     });
-    EXPECT_EQ(box.ShowModal(), byButton ? vcl::mrOk : vcl::mrCancel);
+    EXPECT_EQ(box.ShowModal(), result);
+    QCoreApplication::processEvents();  // the timer of a box that never showed
     vcl::Application() = vcl::TApplication();
     vcl::Screen().OnCursorChange = nullptr;
   }
