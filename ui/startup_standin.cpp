@@ -5,8 +5,10 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "data/ODBCAccess.h"
+#include "engine/derived_climate.h"
 #include "engine/site_derivation.h"
 #include "platform/vcl/number_text.h"
 #include "ui/kestrin.h"
@@ -77,24 +79,25 @@ void StartupStandIn(TKestrinForm& w, const std::string& applicationFolder,
   w.ComboBox1->Items.assign(w.SpeciesBox->Items.begin(), w.SpeciesBox->Items.begin() + 5);
   w.ComboBox1->ItemIndex = 0;
 
-  // The climate the site and the year imply, with the roundings the window shows.
+  // The climate the site and the year imply, as the derived fields show it. The inputs'
+  // own handlers may have written some of these already; the same text runs nothing.
   const int year = vcl::StrToInt(w.Edit5->Text());
   const Ext altitude = vcl::StrToFloat(w.Edit2->Text()), aspect = vcl::StrToFloat(w.Edit3->Text()),
             slope = vcl::StrToFloat(w.Edit4->Text());
-  w.Edit7->SetText(Text(vcl::RoundTo(engine::N2OConcentration(year), 1)));
-  w.Edit8->SetText(Text(vcl::RoundTo(engine::CO2Concentration(year), 1)));
+  w.Edit7->SetText(Text(engine::GasConcentration(engine::cvN2O, year)));
+  w.Edit8->SetText(Text(engine::GasConcentration(engine::cvCO2, year)));
   engine::OpenForestType(w, forestType);
-  w.Edit9->SetText(Text(engine::NutrientIndex(engine::GetTrofnost(w))));
-  w.Edit13->SetText(Text(engine::MoistureIndex(engine::GetVlhkost(w))));
-  engine::OpenKlimaForRegion(w, region);
-  w.Edit10->SetText(Text(vcl::RoundTo(
-      engine::AspectCorrectSeasonDays(engine::SeasonDaysAtAltitude(w, altitude), slope, aspect), 0)));
-  w.Edit11->SetText(Text(vcl::RoundTo(
-      engine::AspectCorrectAmplitude(engine::AmplitudeAtAltitude(w, altitude), slope, aspect), 1)));
-  w.Edit12->SetText(Text(vcl::RoundTo(
-      engine::AspectCorrectTemperature(engine::TemperatureAtAltitude(w, altitude), slope, aspect), 1)));
-  w.Edit14->SetText(Text(vcl::RoundTo(
-      engine::AspectCorrectPrecipitation(engine::PrecipitationAtAltitude(w, altitude), slope, aspect), 0)));
+  const int nutrients = engine::GetTrofnost(w), moisture = engine::GetVlhkost(w);
+  w.Edit9->SetText(Text(engine::NutrientIndex(nutrients)));
+  w.Edit13->SetText(Text(engine::MoistureIndex(moisture)));
+  const std::pair<vcl::TEdit*, engine::TClimateValue> site[] = {{w.Edit10, engine::cvSeasonDays},
+                                                                {w.Edit11, engine::cvAmplitude},
+                                                                {w.Edit12, engine::cvTemperature},
+                                                                {w.Edit14, engine::cvPrecipitation}};
+  for (auto [field, value] : site) {
+    engine::OpenKlimaForRegion(w, region);  // a handler run by the previous field may have moved it
+    field->SetText(Text(engine::SiteClimate(w, value, altitude, slope, aspect)));
+  }
 
   w.KalkulujRisk();
 }
