@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "data/ODBCAccess.h"
 #include "engine/derived_climate.h"
@@ -26,17 +27,17 @@ using engine::Ext;
 
 std::string Text(Ext v) { return vcl::FloatToStr(v); }
 
-// The first value of a column of a statement's result, or the fallback for an empty result.
-std::string FirstValue(db::TQuery& q, const std::string& statement, const std::string& column,
-                       const std::string& fallback) {
+// Codes and names of every row of a statement's result, in its order.
+void ReadList(db::TQuery& q, const std::string& statement, const std::string& codeColumn,
+              std::vector<std::string>& codes, std::vector<std::string>& names) {
+  codes.clear();
+  names.clear();
   engine::RunQuery(q, statement, {});
-  std::string value = fallback;
-  if (q.RecordCount() > 0) {
-    q.First();
-    value = q.FieldByName(column).AsString();
+  for (q.First(); !q.Eof(); q.Next()) {
+    codes.push_back(q.FieldByName(codeColumn).AsString());
+    names.push_back(q.FieldByName("NAZOV").AsString());
   }
   q.Close();
-  return value;
 }
 
 int CurrentYear() {
@@ -64,9 +65,18 @@ void StartupStandIn(TKestrinForm& w, const std::string& applicationFolder,
   const char* const defaults[] = {"0", "50", "0.8", "80", "20", "0.9"};
   for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 1) = defaults[c];
 
-  const std::string region =
-      FirstValue(w.LOQuery, "SELECT DISTINCT ID_LO, NAZOV FROM LO ORDER BY ID_LO", "ID_LO", "17.01.00");
-  const std::string forestType = FirstValue(w.LTQuery, "SELECT DISTINCT * FROM LT ORDER BY LT", "LT", "3305");
+  // The label texts, and the region and forest-type lists the pick lists and the map read.
+  w.NMVLabel = w.LabelListBox->Items.at(0);
+  w.VlhkostLabel = w.LabelListBox->Items.at(1);
+  w.ZivinyLabel = w.LabelListBox->Items.at(2);
+  ReadList(w.LOQuery, "SELECT DISTINCT ID_LO, NAZOV FROM LO ORDER BY ID_LO", "ID_LO", w.ZoznamID_LO, w.ZoznamNAZOV_LO);
+  w.ListBox1->Items = w.ZoznamNAZOV_LO;
+  w.ListBox1->ItemIndex = 0;
+  ReadList(w.LTQuery, "SELECT DISTINCT * FROM LT ORDER BY LT", "LT", w.ZoznamID_LT, w.ZoznamNAZOV_LT);
+  w.ListBox2->Items = w.ZoznamNAZOV_LT;
+  w.ListBox2->ItemIndex = 0;
+  const std::string region = w.ZoznamID_LO.empty() ? "17.01.00" : w.ZoznamID_LO.front();
+  const std::string forestType = w.ZoznamID_LT.empty() ? "3305" : w.ZoznamID_LT.front();
   engine::OpenKlimaForRegion(w, region);
   const Ext nmv1 = engine::ReadFloat(w.KlimaTable, "NMV1"), nmv2 = engine::ReadFloat(w.KlimaTable, "NMV2");
   w.Edit1->SetText(region);

@@ -16,7 +16,8 @@ std::string ApplicationDataFolder();
 
 // Registers and opens the data source "STANOVISTE" on <applicationFolder>/stanoviste.mdb,
 // handing the open connection to `connection` for the program's life, then fills the
-// window: the database's first forest region and forest type, the region's altitude
+// window: the label texts and the region and forest-type lists of the pick lists, the
+// database's first forest region and forest type, the region's altitude
 // midpoint, aspect and slope 0, the current year, the species SM..DB with SM chosen, the
 // stand-parameter grid, the eight climate values that site and year imply, and one
 // recalculation. A failure throws and leaves what was set so far; a missing database file is

@@ -42,6 +42,14 @@ TEST(StartupStandIn, FillsTheWindowFromTheFirstRegionAndForestType) {
       {w.Edit1, "01.01.00"}, {w.Edit2, "225"}, {w.Edit3, "0"}, {w.Edit4, "0"}, {w.Edit6, "1101"}};
   for (auto [edit, text] : inputs) EXPECT_EQ(edit->Text(), text) << edit->Name();
   EXPECT_EQ(w.Edit5->Text(), ThisYear());
+  // The pick lists hold the sample's 35 regions and 55 forest types, names beside codes.
+  ASSERT_EQ(w.ZoznamID_LO.size(), 35u);
+  EXPECT_EQ(w.ZoznamNAZOV_LO.front(), "Záhorská nížina");
+  EXPECT_EQ(w.ListBox1->Items, w.ZoznamNAZOV_LO);
+  ASSERT_EQ(w.ZoznamID_LT.size(), 55u);
+  EXPECT_EQ(w.ZoznamID_LT.front(), "1101");
+  EXPECT_EQ(w.ListBox2->Items, w.ZoznamNAZOV_LT);
+  EXPECT_EQ(w.NMVLabel, "nadmorská výška:");
   EXPECT_EQ(w.ComboBox1->Items, (std::vector<std::string>{"SM", "JD", "BO", "BK", "DB"}));
   EXPECT_EQ(w.ComboBox1->ItemIndex, 0);
   const char* header[] = {"% mort", "vek", "zakm", "% zast", "bonita", "hd"};
