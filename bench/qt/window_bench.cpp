@@ -1,7 +1,7 @@
 // The window through the Qt renderer, offscreen on the sample data: opening it (creation,
 // stand-in start-up, widgets, first full paint) and one keystroke from the key event to the
-// flushed repaint, with and without a recalculation as the change handler, in an edit field
-// and in a grid cell.
+// flushed repaint, with and without a recalculation as the change handler (and with the
+// field's own handler), in an edit field and in a grid cell.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -103,21 +103,29 @@ void TypeInto(benchmark::State& state, QWidget* target, const long& recalculatio
       benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
 }
 
-void BM_KeystrokeInEdit12(benchmark::State& state, bool recalculate) {
+// The change handler a keystroke runs: the recalculation alone, none, or the window's own
+// (its range check, then the recalculation).
+enum Handler { kRecalculation, kNone, kWindowsOwn };
+
+void BM_KeystrokeInEdit12(benchmark::State& state, Handler handler) {
   OpenWindow w;
-  if (recalculate) w.form.Edit12->OnChange = [&] { w.form.KalkulujRisk(); };
+  if (handler == kNone) w.form.Edit12->OnChange = nullptr;
+  if (handler == kRecalculation) w.form.Edit12->OnChange = [&] { w.form.KalkulujRisk(); };
   auto* edit = qobject_cast<QLineEdit*>(w.renderer->Find("Edit12"));
   edit->setFocus();
   edit->end(false);
   QCoreApplication::processEvents();
   TypeInto(state, edit, w.form.RecalculationCount);
 }
-BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, with_recalculation, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, without_handler, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, with_recalculation, kRecalculation)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, without_handler, kNone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, windows_own_handler, kWindowsOwn)->Unit(benchmark::kMillisecond);
 
-void BM_KeystrokeInGridCell(benchmark::State& state, bool recalculate) {
+void BM_KeystrokeInGridCell(benchmark::State& state, Handler handler) {
   OpenWindow w;
-  if (recalculate) w.form.StringGrid2->OnSetEditText = [&](int, int, const std::string&) { w.form.KalkulujRisk(); };
+  if (handler == kNone) w.form.StringGrid2->OnSetEditText = nullptr;
+  if (handler == kRecalculation)
+    w.form.StringGrid2->OnSetEditText = [&](int, int, const std::string&) { w.form.KalkulujRisk(); };
   auto* grid = qobject_cast<QTableWidget*>(w.renderer->Find("StringGrid2"));
   grid->setFocus();
   grid->setCurrentCell(1, 1);
@@ -131,8 +139,8 @@ void BM_KeystrokeInGridCell(benchmark::State& state, bool recalculate) {
   QCoreApplication::processEvents();
   TypeInto(state, editor, w.form.RecalculationCount);
 }
-BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, with_recalculation, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, without_handler, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, with_recalculation, kRecalculation)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, without_handler, kNone)->Unit(benchmark::kMillisecond);
 
 // Re-reading every widget of the window from the model, which ends every event.
 void BM_SyncWholeWindow(benchmark::State& state) {

@@ -379,6 +379,7 @@ class ListView : public ClickView<QListWidget, TListBox> {
  public:
   ListView(TListBox& model, FormRenderer& renderer, QWidget* parent) : ClickView(model, renderer, parent) {
     setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);  // a long line is cut at the edge, as the protocol lists always were
   }
   void Sync() override {
     SyncControl(*this, m_, QPalette::Text);
