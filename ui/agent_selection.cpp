@@ -2,9 +2,11 @@
 // stand-parameter grid, and the label colour toggles. None of these handlers catches: a
 // failure that escapes the recalculation ends the handler and reaches the default error
 // display, and what the handler had already set (marks, pages) stays.
+#include <stdexcept>
 #include <string>
 
 #include "platform/vcl/number_text.h"
+#include "ui/demo.h"
 #include "ui/kestrin.h"
 
 namespace {
@@ -59,10 +61,8 @@ void TKestrinForm::TabSet1Change(int newTab, bool&) {
 void TKestrinForm::FormShow() {
   for (int tab = 0; tab < 4; ++tab) TabSet1->Tabs.at(tab) = EnviBox->Items.at(15 + tab);
   LoadSiteData(false);
-  // The about box. Until its own module exists, a bare form of its name stands in, so the
-  // modal showing is made (and recorded headless) at the right moment.
-  vcl::TForm aboutBox("DemoForm");
-  aboutBox.ShowModal();
+  if (!DemoForm) throw std::runtime_error("The about box does not exist");
+  DemoForm->ShowModal();
 }
 
 // The map half takes half of the window's outer width less a margin, rounded to even.

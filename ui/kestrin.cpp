@@ -65,7 +65,10 @@ TKestrinForm::TKestrinForm() : vcl::TForm("KestrinForm") {
   Notebook4 = Get<vcl::TNotebook>("Notebook4");
 
   vcl::BindEvents(bindings_, Handlers());
+  BindFamilyControls();
 }
+
+TKestrinForm::~TKestrinForm() = default;
 
 std::map<std::string, vcl::TEventHandler> TKestrinForm::Handlers() {
   using vcl::TEventHandler;

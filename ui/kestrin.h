@@ -5,19 +5,24 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/calc_fields.h"
+#include "platform/db/database.h"
 #include "platform/vcl/components.h"
 #include "platform/vcl/form_builder.h"
 #include "platform/vcl/gis_viewer.h"
+#include "platform/vcl/ini_file.h"
+#include "ui/AboutIni.h"
 
 class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
  public:
   // Builds the window from its description and binds its handlers. Creation runs no
   // handler; the program runs FormCreate once the window stands (DoCreate).
   TKestrinForm();
+  ~TKestrinForm() override;
 
   // Recomputes every result from the current field texts.
   void KalkulujRisk();
@@ -136,6 +141,8 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   vcl::TNotebook *Notebook1, *Notebook2, *Notebook3, *Notebook4;
 
  // ---- Fields of the window ----------------------------------------------------------------
+  // The settings file, open only while the start-up reads it.
+  std::unique_ptr<vcl::TIniFile> IniFile;
   std::string NMVLabel, VlhkostLabel, ZivinyLabel;  // items of LabelListBox, set at start-up
   // Region and forest-type codes and names, in the order of ListBox1 and ListBox2.
   std::vector<std::string> ZoznamID_LO, ZoznamNAZOV_LO, ZoznamID_LT, ZoznamNAZOV_LT;
@@ -143,8 +150,24 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   int CloneID = 0;
   std::string RunFile, ApplicationFolder, Databaza;
 
+  // ---- The databases -----------------------------------------------------------------------
+  // The connections to the site and model database and to the family database, made by the
+  // start-up and kept open for the whole run.
+  std::unique_ptr<db::TDatabase> Database1, Database2;
+  // The family database: the stands (master), the current site row and its neighbours
+  // (details that follow the current stand through StandsDataSource), and the statements
+  // that mark the selected stands.
+  db::TQuery StandsQuery;
+  db::TDataSource StandsDataSource;
+  db::TQuery SitesQuery, LastSeriesQuery, ParamsQuery, StandListQuery, FilterQuery, UpdateQuery;
+  // The export of the window's texts, made by the start-up; it lives as long as the window.
+  std::unique_ptr<TIniEnv> TextExport;
+
   // ---- Public methods of the family database ----------------------------------------------
   void AktualizujData(bool altChange);
+  void AktualizujDatabazu();
+  void UpdateStandBox();
+  void GoToStand(const std::string& stand);
 
  private:
   friend class InputFieldsTest;  // the tests call the derived-field writers directly
@@ -152,8 +175,18 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   void UpdateSoilFields();
   void UpdateClimateFields();
   void UpdateGasFields();
+  // The stand navigator and DBEdit2 on StandsDataSource.
+  void BindFamilyControls();
+  // The family database, opened once by the start-up.
+  void OpenFamilyDatabase();
+  // StandBox shows the stand of the current StandsQuery row, or nothing.
+  void SelectCurrentStand();
+  // Closes and opens the stand datasets again, back on the bookmarked stand row.
+  void ReopenStandDatasets(const db::TBookmark& bookmark);
   // The stand's site row into the inputs.
   void LoadSiteData(bool altChange);
+  // The map's layer of forest regions on the application folder's shapefile.
+  void LoadMapLayer();
   // Pick lists.
   void CloseRegionList(bool confirm);
   void CloseForestTypeList(bool confirm);
@@ -161,7 +194,22 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   void ShowRegion(const std::string& idLO, bool setAltitude);
 
   std::vector<vcl::TEventBinding> bindings_;
+
+  // DBEdit2 shows the series of the current stand row.
+  class SeriesLink : public db::TDataLink {
+   public:
+    explicit SeriesLink(TKestrinForm& form) : form_(form) {}
+    void Refresh() { DataChanged(); }
+   protected:
+    void DataChanged() override;
+   private:
+    TKestrinForm& form_;
+  };
+  SeriesLink seriesLink_{*this};
 };
 
 // The one main window of the program.
 extern TKestrinForm* KestrinForm;
+
+// The main window module's clean-up at program exit.
+void FinalizeKestrinUnit();

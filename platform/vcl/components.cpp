@@ -67,6 +67,17 @@ TScreen& Screen() {
   return screen;
 }
 
+std::optional<std::string> ExecuteSaveDialog(const TNonVisual& dialog) {
+  const std::string ext = dialog.Setting("DefaultExt");
+  if (!Application().OnSaveDialog) return std::nullopt;
+  std::optional<std::string> path = Application().OnSaveDialog(ext, dialog.Setting("Filter"));
+  if (!path || path->empty()) return std::nullopt;
+  const size_t slash = path->rfind('/');
+  const std::string name = slash == std::string::npos ? *path : path->substr(slash + 1);
+  if (!ext.empty() && name.find('.') == std::string::npos) *path += "." + ext;
+  return path;
+}
+
 // ---------------------------------------------------------------------------------------
 int TComponent::Value::Int(const std::string& property) const {
   if (kind != Number) throw std::runtime_error("Property " + property + " needs a number");
@@ -165,6 +176,9 @@ const std::string_view kBevelKinds[] = {"bkNone", "bkTile", "bkSoft", "bkFlat"};
 const std::string_view kBevelCuts[] = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
 const std::string_view kBorderStyles[] = {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow",
                                           "bsSizeToolWin"};
+const std::string_view kAlignments[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+const std::string_view kScrollStyles[] = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
+const std::string_view kBitBtnKinds[] = {"bkCustom", "bkOK"};
 
 
 }  // namespace
@@ -403,6 +417,8 @@ std::vector<std::string>* TMemo::ListProperty(std::string_view p) { return p == 
 bool TMemo::SetDesignProperty(const std::string& p, const Value& v) {
   if (p == "Lines.Strings") Lines = v.items;
   else if (p == "ReadOnly") ReadOnly = v.Bool(p);
+  else if (p == "Alignment") Alignment = EnumValue<TAlignment>(p, v, kAlignments);
+  else if (p == "ScrollBars") ScrollBars = EnumValue<TScrollStyle>(p, v, kScrollStyles);
   else return TControl::SetDesignProperty(p, v);
   return true;
 }
@@ -506,7 +522,13 @@ void TBitBtn::SetTextProperty(std::string_view p, const std::string& v) {
 bool TBitBtn::SetDesignProperty(const std::string& p, const Value& v) {
   if (p == "Caption") Caption = v.Str(p);
   else if (p == "ModalResult") ModalResult = v.Int(p);
-  else return TControl::SetDesignProperty(p, v);
+  else if (p == "Kind") {
+    Kind = EnumValue<TBitBtnKind>(p, v, kBitBtnKinds);
+    if (Kind == bkOK) {
+      Caption = "OK";
+      ModalResult = mrOk;
+    }
+  } else return TControl::SetDesignProperty(p, v);
   return true;
 }
 

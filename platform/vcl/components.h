@@ -16,6 +16,7 @@ namespace vcl {
 
 class TForm;
 class TControl;
+class TNonVisual;
 
 // ---------------------------------------------------------------------------------------
 // Colours are 0x00BBGGRR as the window's design stores them; values with the top bit set
@@ -47,6 +48,9 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
 enum TCursor { crDefault, crHourGlass };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TBitBtnKind { bkCustom, bkOK };
 // Modifier keys and mouse buttons held during an event.
 using TShiftState = unsigned;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32;
@@ -94,6 +98,11 @@ class TApplication {
   std::function<int(TForm& form)> OnShowModal;
   std::vector<std::string> ModalShown;  // names of the forms shown modally, in order
 
+  // A file-save dialog: the path the user chose, or nothing when cancelled. The program
+  // shows a Qt dialog; nobody listening counts as cancelled.
+  std::function<std::optional<std::string>(const std::string& defaultExt, const std::string& filter)>
+      OnSaveDialog;
+
   std::string Title;
   TForm* MainForm = nullptr;
 };
@@ -107,6 +116,11 @@ struct TScreen {
   void SetCursor(TCursor c);
 };
 TScreen& Screen();
+
+// Runs a save dialog of the form (a non-visual TSaveDialog with its DefaultExt and Filter):
+// the chosen path, with the default extension added when the name has none, or nothing
+// when the user cancelled.
+std::optional<std::string> ExecuteSaveDialog(const TNonVisual& dialog);
 
 // ---------------------------------------------------------------------------------------
 class TComponent {
@@ -313,6 +327,8 @@ class TMemo : public TControl {
   std::string ClassName() const override { return "TMemo"; }
   std::vector<std::string> Lines;
   bool ReadOnly = false;
+  TAlignment Alignment = taLeftJustify;
+  TScrollStyle ScrollBars = ssNone;
   bool Publishes(std::string_view property) const override;
   std::vector<std::string>* ListProperty(std::string_view property) override;
   bool SetDesignProperty(const std::string& property, const Value& value) override;
@@ -398,6 +414,8 @@ class TBitBtn : public TControl {
   // A user's click: a button with a modal result gives it to its form, which closes a form
   // shown modally; then OnClick.
   void Click() override;
+  // A standard kind brings its caption, its glyph and its modal result with it.
+  TBitBtnKind Kind = bkCustom;
   bool Publishes(std::string_view property) const override;
   std::string GetTextProperty(std::string_view property) const override;
   void SetTextProperty(std::string_view property, const std::string& value) override;

@@ -7,6 +7,7 @@
 #include "engine/codes.h"
 #include "engine/engine_fixture.h"
 #include "ui_fixture.h"
+#include "ui/demo.h"
 
 using namespace vcl;
 using kestrin_test::Contains;
@@ -190,6 +191,9 @@ TEST(SpeciesAndGrid, AUserPickAndEveryKeystrokeInAStandCellRecalculate) {
 }
 
 TEST(WindowShow, TheFirstShowingNamesTheTabsAndShowsTheAboutBoxOnce) {
+  TDemoForm about;
+  DemoForm = &about;
+  struct Restore { ~Restore() { DemoForm = nullptr; } } restore;
   TKestrinForm w;
   auto& shown = Application().ModalShown;
   const size_t before = shown.size();

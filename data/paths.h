@@ -1,0 +1,21 @@
+// Where the program finds its files: the user's application-data folder, the folder of the
+// program's own file, and the per-user data-source file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The user's application-data folder, without a trailing '/': $APPDATA when set, else
+// $XDG_DATA_HOME, else ~/.local/share.
+std::string UserAppDataFolder();
+
+// The folder of the running program's file, ending in '/'. Throws std::runtime_error when
+// it cannot be told.
+std::string ExecutableFolder();
+// Makes ExecutableFolder ask `source` instead (a test points it into its own folder, or
+// makes it fail); an empty function goes back to the program's own file.
+void RedirectExecutableFolder(std::function<std::string()> source);
+
+// The per-user data-source file the ODBC installer writes: $ODBCINI when set, else
+// ~/.odbc.ini. Only for telling the user where a registration went.
+std::string UserDataSourceFile();

@@ -1,0 +1,76 @@
+#include "data/program_main.h"
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "ui/Detail.h"
+#include "ui/demo.h"
+#include "ui/kestrin.h"
+
+namespace {
+
+std::vector<std::string>& Arguments() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+}  // namespace
+
+void SetCommandLine(std::vector<std::string> arguments) { Arguments() = std::move(arguments); }
+
+int ParamCount() { return Arguments().empty() ? 0 : static_cast<int>(Arguments().size()) - 1; }
+
+std::string ParamStr(int index) {
+  if (index < 0 || index >= static_cast<int>(Arguments().size())) return "";
+  return Arguments()[static_cast<size_t>(index)];
+}
+
+int ProgramMain(int argc, char** argv, const std::function<int(TKestrinForm& mainForm)>& runLoop) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  SetCommandLine(std::move(args));
+  static const bool finalizerRegistered = std::atexit(FinalizeKestrinUnit) == 0;
+  (void)finalizerRegistered;
+
+  vcl::TApplication& app = vcl::Application();
+  app.Title = "VORANT Kestrin";
+
+  std::unique_ptr<TKestrinForm> mainForm;
+  try {
+    mainForm = std::make_unique<TKestrinForm>();
+  } catch (...) {
+    app.HandleException();
+    return 1;
+  }
+  KestrinForm = mainForm.get();
+  app.MainForm = mainForm.get();
+  try {
+    mainForm->DoCreate();
+  } catch (...) {
+    // The start-up ends where it failed; the window opens with what it had set by then.
+    app.HandleException();
+  }
+
+  auto demo = std::make_unique<TDemoForm>();
+  DemoForm = demo.get();
+  auto detail = std::make_unique<TDetailForm>();
+  DetailForm = detail.get();
+
+  int exitCode = 0;
+  try {
+    exitCode = runLoop(*mainForm);
+  } catch (...) {
+    app.HandleException();
+    exitCode = 1;
+  }
+
+  DetailForm = nullptr;
+  detail.reset();
+  DemoForm = nullptr;
+  demo.reset();
+  app.MainForm = nullptr;
+  KestrinForm = nullptr;
+  mainForm.reset();
+  return exitCode;
+}
