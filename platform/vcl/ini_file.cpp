@@ -188,6 +188,7 @@ struct TIniFile::Cache {
   FileState file;
   bool bom = false;
   std::string refusal;  // why the file must not be saved over; empty when it may
+  std::string bytes;    // the file's whole text as read or last written
 
   Cache() {
     ini.SetSpaces(false);
@@ -253,6 +254,7 @@ TIniFile::Cache* TIniFile::Load(std::string& why, bool& missing) const {
 
   auto cache = std::make_unique<Cache>();
   cache->file.Take(st);  // from the descriptor read: the stamp belongs to these bytes
+  cache->bytes = data;
   std::string_view text = data;
   cache->bom = text.substr(0, kBom.size()) == kBom;
   if (cache->bom) text.remove_prefix(kBom.size());
@@ -365,6 +367,42 @@ bool Replace(const std::string& target, const std::string& text, FileState& c,
   return true;
 }
 
+// Adds `tail` at the end of the file `c` describes, in place: a write that only adds lines
+// after the last one needs no new file, and replacing a file by a rename makes the file
+// system wait for the new file's data (ext4 does on every rename over an existing file),
+// which for a window's few hundred texts written one by one costs more than all the rest.
+// A failed write cuts the file back to its old length, so it reads as it did. Returns
+// false, writing nothing, when the target is no longer the file `c` describes.
+template <class Fail>
+bool Append(const std::string& target, std::string_view tail, FileState& c, const Fail& fail) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw fail(std::strerror(errno));
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(StampOf(st) == c.stamp)) {
+    close(fd);
+    return false;
+  }
+  const off_t size = st.st_size;
+  for (size_t done = 0; done < tail.size();) {
+    const ssize_t n = pwrite(fd, tail.data() + done, tail.size() - done, size + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      if (ftruncate(fd, size) != 0) c.stamp = {};
+      close(fd);
+      throw fail(why);
+    }
+    done += size_t(n);
+  }
+  if (fstat(fd, &st) == 0) c.Take(st);
+  else c.stamp = {};
+  if (close(fd) != 0) {
+    c.stamp = {};  // read it again next time
+    throw fail(std::strerror(errno));
+  }
+  return true;
+}
+
 }  // namespace
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident,
@@ -399,7 +437,14 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
         throw Failure("out of memory");
       std::string text;
       if (c->ini.Save(text, c->bom) < 0) throw Failure("out of memory");
-      if (Replace(target, text, c->file, fail)) return;
+      const bool extends = c->file.exists && text.size() > c->bytes.size() &&
+                           text.compare(0, c->bytes.size(), c->bytes) == 0;
+      const bool saved = extends ? Append(target, std::string_view(text).substr(c->bytes.size()), c->file, fail)
+                                 : Replace(target, text, c->file, fail);
+      if (saved) {
+        c->bytes = std::move(text);
+        return;
+      }
     } catch (...) {
       cache_.reset();  // it holds the value the file did not get
       throw;

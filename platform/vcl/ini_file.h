@@ -38,7 +38,9 @@ class TIniFile {
   // Sets the key where it stands (keeping the spelling the file has) or adds it as the last
   // key of its section, the section as the last one of the file; every other line stays.
   // The file is saved whole through a new file in the same folder that then takes its name,
-  // with the mode the file had. A key that already holds that value leaves the file alone.
+  // with the mode the file had; a write whose new text only adds lines after the file's last
+  // one (a new key of the last section) adds them in place, and on failure cuts the file
+  // back to what it was. A key that already holds that value leaves the file alone.
   // Throws EIniFileException naming the file, which is then unchanged, when the file has no
   // write bit (whoever runs the program), cannot be read whole (a NUL byte, text that is not
   // UTF-8, a line that would not survive the rewrite), cannot be replaced, or when the key

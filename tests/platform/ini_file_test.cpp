@@ -3,6 +3,8 @@
 // bits, folders and paths below a regular file, which hold for root as well.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +167,42 @@ TEST_F(IniFileTest, OnlyAChangedValueReplacesTheFile) {
   linked.WriteString("S", "k", "via link");
   EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
   EXPECT_EQ(TIniFile(p).ReadString("S", "k", ""), "via link");
+}
+
+// A new key of the last section is added in place, without a new file: what another program
+// added in between stays, and a write that fails half way cuts the file back to what it was.
+TEST_F(IniFileTest, ANewKeyOfTheLastSectionIsAddedInPlace) {
+  const std::string p = Make("a.ini", "[S]\nk=v\n", 0604);
+  const struct stat before = Stat(p);
+  TIniFile ini(p);
+  ini.WriteString("S", "n", "1");
+  std::ofstream(p, std::ios::app) << "m=2\n";
+  ini.WriteString("S", "o", "3");
+  EXPECT_EQ(Bytes(p), "[S]\nk=v\nn=1\nm=2\no=3\n");
+  EXPECT_EQ(Stat(p).st_ino, before.st_ino);
+  EXPECT_EQ(Stat(p).st_mode & 07777, 0604u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.ini"});
+
+  // Room for four more bytes only: the write stops after them and fails.
+  const std::string kept = Bytes(p);
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = kept.size() + 4;
+  void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    ini.WriteString("S", "long", std::string(100, 'x'));
+  } catch (const EIniFileException& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, savedSignal);
+  EXPECT_NE(message.find(p), std::string::npos) << message;
+  EXPECT_EQ(Bytes(p), kept);
+  ini.WriteString("S", "q", "4");
+  EXPECT_EQ(Bytes(p), kept + "q=4\n");
 }
 
 // A file that cannot be written, or not read whole, is never saved over: the write fails
