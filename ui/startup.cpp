@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -219,20 +218,25 @@ void TKestrinForm::UlozCinitelButtonClick() {
   const std::optional<std::string> path = vcl::ExecuteSaveDialog(*Get<vcl::TNonVisual>("SaveDialog1"));
   if (!path) return;
   // Rows 0..5 of columns 0..12, each cell followed by a tab; the cells the grid does not
-  // have are empty. Nothing is reported, whatever happens.
-  try {
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    for (int row = 0; row <= 5; ++row) {
-      for (int col = 0; col <= 12; ++col) {
-        if (col < StringGrid2->ColCount() && row < StringGrid2->RowCount()) out << StringGrid2->Cells(col, row);
-        out << '\t';
-      }
-      out << "\r\n";
+  // have are empty. Nothing is reported, whatever happens: a file that cannot be made (or a
+  // pipe nobody reads, which must not hang the window) just gets nothing.
+  std::string text;
+  for (int row = 0; row <= 5; ++row) {
+    for (int col = 0; col <= 12; ++col) {
+      if (col < StringGrid2->ColCount() && row < StringGrid2->RowCount()) text += StringGrid2->Cells(col, row);
+      text += '\t';
     }
-    out.close();
-  } catch (...) {
+    text += "\r\n";
   }
+  const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return;
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
 }
 
 void TKestrinForm::DetailyButtonClick() {

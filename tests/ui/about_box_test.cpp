@@ -1,6 +1,7 @@
 // The about box and the detail window as their descriptions make them, and the two
 // handlers no control runs: the grid export and the text file in the detail window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,9 @@ TEST_F(LeftoverHandlers, TheGridExportSaysNothingWhenCancelledOrWhenTheFileCanno
   Answer(Dir() + "/plain/grid.txt");
   w.UlozCinitelButtonClick();
   EXPECT_EQ(Bytes(Dir() + "/plain"), "x");
+  ASSERT_EQ(mkfifo((Dir() + "/pipe.txt").c_str(), 0644), 0);
+  Answer(Dir() + "/pipe.txt");  // nobody reads it: no wait
+  w.UlozCinitelButtonClick();
   EXPECT_TRUE(errors.messages.empty());
 }
 
