@@ -2,7 +2,6 @@
 // stand-parameter grid, and the label colour toggles. None of these handlers catches: a
 // failure that escapes the recalculation ends the handler and reaches the default error
 // display, and what the handler had already set (marks, pages) stays.
-#include <stdexcept>
 #include <string>
 
 #include "platform/vcl/number_text.h"
@@ -61,8 +60,9 @@ void TKestrinForm::TabSet1Change(int newTab, bool&) {
 void TKestrinForm::FormShow() {
   for (int tab = 0; tab < 4; ++tab) TabSet1->Tabs.at(tab) = EnviBox->Items.at(15 + tab);
   LoadSiteData(false);
-  if (!DemoForm) throw std::runtime_error("The about box does not exist");
-  DemoForm->ShowModal();
+  // The program makes the about box before the window first shows; a window shown on its
+  // own (a renderer's test) has none to show.
+  if (DemoForm) DemoForm->ShowModal();
 }
 
 // The map half takes half of the window's outer width less a margin, rounded to even.
