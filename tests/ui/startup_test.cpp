@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "data/paths.h"
+#include "data/startup_settings.h"
 #include "engine/derived_climate.h"
 #include "engine/site_derivation.h"
 #include "platform/vcl/ini_file.h"
@@ -156,6 +157,8 @@ TEST(StartupOrder, TheExportSeesTheGridHeadersAndTheStandsButNotTheLaterLists) {
   EXPECT_EQ(w.ApplicationFolder, f.AppFolder());
   EXPECT_EQ(w.CloneID, 0);
   EXPECT_EQ(w.IniFile, nullptr);
+  EXPECT_EQ(w.RunFile, "");
+  EXPECT_EQ(GrowthModelVariant, 2);  // the settings path names a folder: "Model" has its default
   EXPECT_EQ(vcl::Screen().Cursor, vcl::crDefault);
 }
 
