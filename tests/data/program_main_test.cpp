@@ -44,10 +44,8 @@ TEST(ProgramMain, MakesTheThreeWindowsThenRunsTheLoopOnTheMainOne) {
     EXPECT_EQ(ParamStr(1), "/clone");
     EXPECT_EQ(w.Databaza, f.FamilyFile());
     EXPECT_NE(w.Edit34->Text(), "");  // the first results are there before the loop
-    EXPECT_NE(DemoForm, nullptr);
-    EXPECT_NE(DetailForm, nullptr);
-    if (DemoForm) EXPECT_FALSE(DemoForm->Visible);
-    if (DetailForm) EXPECT_FALSE(DetailForm->Visible);
+    EXPECT_TRUE(DemoForm && !DemoForm->Visible);
+    EXPECT_TRUE(DetailForm && !DetailForm->Visible);
     EXPECT_EQ(shown.size(), modalBefore);
     w.AllocateHandles();
     w.DoShow();  // the first showing brings the about box
