@@ -1,40 +1,20 @@
-// The program: the main window, rendered by Qt.
+// The program: the start-up without any toolkit, the main window rendered by Qt.
 #include <QApplication>
-#include <memory>
 
+#include "data/program_main.h"
 #include "platform/qt/application.h"
 #include "platform/qt/renderer.h"
+#include "platform/vcl/components.h"
 #include "ui/kestrin.h"
-#include "ui/startup_standin.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes Qt's own options out of argc/argv
   kestrin_qt::PrepareApplication();
   kestrin_qt::InstallApplicationHooks();
-  vcl::Application().Title = "VORANT Kestrin";
-  QApplication::setApplicationName(QString::fromUtf8(vcl::Application().Title.c_str()));
-
-  std::unique_ptr<TKestrinForm> form;
-  try {
-    form = std::make_unique<TKestrinForm>();
-  } catch (...) {
-    vcl::Application().HandleException();
-    return 1;
-  }
-  KestrinForm = form.get();
-  vcl::Application().MainForm = form.get();
-
-  // The window's creation handler, then the STAND-IN for the start-up (goes when the real
-  // start-up arrives). A failure is shown and the window opens with what was set so far.
-  std::unique_ptr<db::TDatabase> siteDatabase;
-  try {
-    form->DoCreate();
-    StartupStandIn(*form, ApplicationDataFolder() + "/VORANT", siteDatabase);
-  } catch (...) {
-    vcl::Application().HandleException();
-  }
-
-  kestrin_qt::FormRenderer renderer(*form);
-  renderer.Show();
-  return app.exec();
+  return ProgramMain(argc, argv, [&](TKestrinForm& window) {
+    QApplication::setApplicationName(QString::fromStdString(vcl::Application().Title));
+    kestrin_qt::FormRenderer renderer(window);
+    renderer.Show();  // the first showing reloads the site row and shows the about box
+    return app.exec();
+  });
 }

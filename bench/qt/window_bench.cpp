@@ -1,5 +1,5 @@
 // The window through the Qt renderer, offscreen on the sample data: opening it (creation,
-// stand-in start-up, widgets, first full paint) and one keystroke from the key event to the
+// start-up, widgets, first full paint) and one keystroke from the key event to the
 // flushed repaint, with and without a recalculation as the change handler (and with the
 // field's own handler), in an edit field and in a grid cell.
 #include <benchmark/benchmark.h>
@@ -16,18 +16,15 @@
 #include "platform/qt/renderer.h"
 #include "support/fixture.h"
 #include "ui/kestrin.h"
-#include "ui/startup_standin.h"
+#include "support/startup_fixture.h"
 
 namespace {
 
-// An application folder with the sample database, and no message box for a failure.
+// A copy of the sample application folder, and no message box for a failure.
 struct SampleFolder {
-  kestrin_test::OdbcFixture odbc;
-  std::string folder = odbc.Dir() + "/VORANT";
+  kestrin_test::StartupFolder start;
   long failures = 0;
   SampleFolder() {
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb", folder + "/stanoviste.mdb");
     vcl::Application().OnException = [this](const std::string&) { ++failures; };
   }
 };
@@ -37,21 +34,18 @@ SampleFolder& Sample() {
   return sample;
 }
 
-// The window as the program opens it.
+// The window as the program opens it: creation and start-up, widgets, first showing.
 struct OpenWindow {
-  TKestrinForm form;
-  std::unique_ptr<db::TDatabase> site;
+  TKestrinForm& form;
   std::unique_ptr<kestrin_qt::FormRenderer> renderer;
-  OpenWindow() {
-    KestrinForm = &form;
-    StartupStandIn(form, Sample().folder, site);
+  OpenWindow() : form(Sample().start.Start()) {
     renderer = std::make_unique<kestrin_qt::FormRenderer>(form);
     renderer->Show();
     renderer->Window()->repaint();
   }
   ~OpenWindow() {
     renderer.reset();
-    KestrinForm = nullptr;
+    Sample().start.Stop();
   }
 };
 

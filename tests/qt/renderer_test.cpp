@@ -25,7 +25,7 @@
 #include "platform/qt/renderer.h"
 #include "support/fixture.h"
 #include "ui/kestrin.h"
-#include "ui/startup_standin.h"
+#include "support/startup_fixture.h"
 
 using kestrin_qt::FormRenderer;
 using vcl::TEdit;
@@ -283,24 +283,25 @@ TEST(Renderer, ShowingTheWindowRunsOnShowAndReportsItsOuterWidth) {
 
 // The window as the program opens it on the sample data, kept as a picture for review.
 TEST(Renderer, ScreenshotAfterTheStartUp) {
-  kestrin_test::OdbcFixture odbc;
-  const std::string folder = odbc.Dir() + "/VORANT";
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb", folder + "/stanoviste.mdb");
-  Window w;
-  std::unique_ptr<db::TDatabase> site;
-  KestrinForm = &w.form;
-  StartupStandIn(w.form, folder, site);
-  w.Show();
-  const QImage shot = w.renderer->Window()->grab().toImage();
-  KestrinForm = nullptr;
+  kestrin_test::StartupFolder start;
+  TKestrinForm& form = start.Start();
+  ASSERT_EQ(start.failure, "");
+  std::vector<std::string> messages;
+  vcl::Application().OnException = [&](const std::string& m) { messages.push_back(m); };
+  kestrin_qt::FormRenderer renderer(form);
+  renderer.Show();
+  const QImage shot = renderer.Window()->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(994, 821));
   for (int agent = 1; agent <= 11; ++agent) {
-    const std::string text = w.form.AgentBox(agent)->Text();
+    const std::string text = form.AgentBox(agent)->Text();
     EXPECT_TRUE(text.size() > 1 && text.back() == '%') << agent << ": " << text;
-    EXPECT_EQ(w.Get<QLineEdit>(("Edit" + std::to_string(16 + agent)).c_str()).text().toStdString(), text);
+    auto* box = renderer.Find("Edit" + std::to_string(16 + agent));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(static_cast<QLineEdit*>(box)->text().toStdString(), text);
   }
-  EXPECT_TRUE(w.messages.empty());
+  EXPECT_NE(form.Caption.find("[Údaje pochádzajú z východiskového stavu porastu "), std::string::npos) << form.Caption;
+  EXPECT_TRUE(messages.empty());
+  vcl::Application().OnException = nullptr;
   std::filesystem::create_directories(KESTRIN_ARTIFACT_DIR);
   const std::string file = std::string(KESTRIN_ARTIFACT_DIR) + "/main-window.png";
   EXPECT_TRUE(shot.save(QString::fromStdString(file), "PNG")) << file;
