@@ -165,6 +165,9 @@ TEST(RecalculationOnTheSample, ASiteValueBeyondTheDoubleRangeBlanksEveryResult) 
   kestrin_test::OdbcFixture odbc;
   odbc.Connect("STANOVISTE", std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb");
   TKestrinForm w;
+  // The recalculation alone, on the texts as written: the fields' own handlers would hold
+  // them inside their ranges first.
+  for (int n = 1; n <= 16; ++n) w.Edit(n)->OnChange = nullptr;
   w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
   w.ComboBox1->ItemIndex = 0;
   const char* stand[] = {"0", "80", "0.9", "70", "24", "0.85"};
