@@ -51,6 +51,102 @@ bool IsFloatSyntax(std::string_view s) {
 
 }  // namespace
 
+namespace fpu {
+
+#if defined(__x86_64__)
+// The library calls save and reload the whole x87 environment on every clear; the engine
+// clears and tests around every guarded formula, so the two units' flags are read and
+// cleared directly.
+namespace {
+// The two units use the same bit positions; underflow (0x10) and inexact are no failures.
+constexpr int kInvalid = 0x01, kZero = 0x04, kOverflow = 0x08;
+constexpr int kFailures = kInvalid | kZero | kOverflow;
+constexpr unsigned kSseFlags = 0x3F;
+
+unsigned ReadMxcsr() {
+  unsigned mxcsr;
+  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return mxcsr;
+}
+
+void WriteMxcsr(unsigned mxcsr) { asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory"); }
+
+int X87Flags() {
+  unsigned short status;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  return status;
+}
+
+// The failures raised in either unit, given the SSE unit's control and status word.
+int Failures(unsigned mxcsr) { return (X87Flags() | static_cast<int>(mxcsr)) & kFailures; }
+
+int RaisedFailures() { return Failures(ReadMxcsr()); }
+
+// Leaves exactly the given failures raised. They go back into the SSE unit whichever unit
+// raised them: a check reads both units together, so it sees them the same.
+void SetFlags(int failures) {
+  asm volatile("fnclex" ::: "memory");
+  WriteMxcsr((ReadMxcsr() & ~kSseFlags) | static_cast<unsigned>(failures));
+}
+}  // namespace
+
+Pending Clear() {
+  const unsigned mxcsr = ReadMxcsr();
+  const int raised = Failures(mxcsr);
+  asm volatile("fnclex" ::: "memory");
+  WriteMxcsr(mxcsr & ~kSseFlags);
+  return {raised};
+}
+
+void Check(Pending pending) {
+  const unsigned mxcsr = ReadMxcsr();
+  const int raised = Failures(mxcsr);
+  if (!raised) {
+    if (pending.flags) WriteMxcsr(mxcsr | static_cast<unsigned>(pending.flags));
+    return;
+  }
+  SetFlags(pending.flags);
+  if (raised & kZero) throw EMathError("Floating point division by zero");
+  if (raised & kInvalid) throw EMathError("Invalid floating point operation");
+  throw EMathError("Floating point overflow");
+}
+
+void Restore(Pending pending) { SetFlags(pending.flags); }
+#else
+namespace {
+constexpr int kFailures = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+int RaisedFailures() { return fetestexcept(kFailures); }
+
+void SetFlags(int failures) {
+  feclearexcept(FE_ALL_EXCEPT);
+  if (failures) feraiseexcept(failures);
+}
+}  // namespace
+
+Pending Clear() {
+  const int raised = RaisedFailures();
+  feclearexcept(FE_ALL_EXCEPT);
+  return {raised};
+}
+
+void Check(Pending pending) {
+  const int raised = RaisedFailures();
+  if (!raised) {
+    if (pending.flags) feraiseexcept(pending.flags);
+    return;
+  }
+  SetFlags(pending.flags);
+  if (raised & FE_DIVBYZERO) throw EMathError("Floating point division by zero");
+  if (raised & FE_INVALID) throw EMathError("Invalid floating point operation");
+  throw EMathError("Floating point overflow");
+}
+
+void Restore(Pending pending) { SetFlags(pending.flags); }
+#endif
+
+}  // namespace fpu
+
 std::string FloatToStr(long double value) {
   if (value == 0 || std::isnan(value)) return "0";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -112,8 +208,15 @@ bool TryStrToFloat(std::string_view text, long double& value) {
   if (!IsFloatSyntax(s)) return false;
   std::string copy(s);
   errno = 0;
+  const int raised = fpu::RaisedFailures();
   long double v = strtold_l(copy.c_str(), nullptr, CLocale());
-  if (std::isinf(v) || std::isnan(v)) return false;
+  if (std::isinf(v) || std::isnan(v)) {
+    // Beyond the extended range strtold raises an overflow. The caller learns of this failure
+    // from the result; the flag must not reach a guarded formula around the caller, which
+    // would take it for a failure of its own arithmetic.
+    fpu::SetFlags(raised);
+    return false;
+  }
   value = v;
   return true;
 }
@@ -186,55 +289,5 @@ std::string PercentText(long double x) {
   return FloatToStr(static_cast<double>(RoundTo(x, 3))) + "%";
 }
 
-namespace fpu {
-
-#if defined(__x86_64__)
-// The library calls save and reload the whole x87 environment on every clear; the engine
-// clears and tests around every guarded formula, so the two units' flags are read and
-// cleared directly.
-namespace {
-constexpr unsigned kX87Invalid = 0x01, kX87Zero = 0x04, kX87Overflow = 0x08;  // underflow (0x10) is no failure
-constexpr unsigned kSseFlags = 0x3F;
-
-void ClearFlags() {
-  unsigned mxcsr;
-  asm volatile("fnclex" ::: "memory");
-  asm volatile("stmxcsr %0" : "=m"(mxcsr));
-  mxcsr &= ~kSseFlags;
-  asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
-}
-
-int RaisedFlags() {
-  unsigned short status;
-  unsigned mxcsr;
-  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-  asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
-  const unsigned both = status | mxcsr;  // the two units use the same bit positions
-  int raised = 0;
-  if (both & kX87Zero) raised |= FE_DIVBYZERO;
-  if (both & kX87Invalid) raised |= FE_INVALID;
-  if (both & kX87Overflow) raised |= FE_OVERFLOW;
-  return raised;
-}
-}  // namespace
-#else
-namespace {
-void ClearFlags() { feclearexcept(FE_ALL_EXCEPT); }
-int RaisedFlags() { return fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
-}  // namespace
-#endif
-
-void Clear() { ClearFlags(); }
-
-void Check() {
-  const int raised = RaisedFlags();
-  if (!raised) return;
-  ClearFlags();
-  if (raised & FE_DIVBYZERO) throw EMathError("Floating point division by zero");
-  if (raised & FE_INVALID) throw EMathError("Invalid floating point operation");
-  if (raised & FE_OVERFLOW) throw EMathError("Floating point overflow");
-}
-
-}  // namespace fpu
 
 }  // namespace vcl

@@ -53,20 +53,41 @@ std::string PercentText(long double x);
 
 // The floating-point status flags stand in for the hardware exceptions of the original
 // platform: a guarded step clears them, computes, and checks them before using a result.
+//
+// Guards nest: a guarded formula may call a routine that guards its own formula. A failure
+// already raised when a guard starts belongs to the guard around it, so the guard sets it
+// aside, reports only the failures of its own formula, and puts the set-aside ones back
+// however it ends. Without that, an inner guard would erase the outer formula's failure
+// and the outer step would go on with a wrong value.
 namespace fpu {
-void Clear();
-// Throws EMathError when a division by zero, an invalid operation or an overflow has been
-// raised since the last Clear, and clears the flags then.
-void Check();
-// Runs f with the flags cleared and checks them afterwards.
+// The failures set aside by a guard that has started.
+struct Pending {
+  int flags = 0;
+};
+// Starts a guarded formula: sets aside the failures already raised and clears the flags.
+Pending Clear();
+// Ends it: throws EMathError when a division by zero, an invalid operation or an overflow
+// has been raised since Clear; in either case the flags are those set aside again.
+void Check(Pending pending);
+// Ends it without a check, for a formula left by an exception: whatever it raised goes
+// with it, and the flags are those set aside again.
+void Restore(Pending pending);
+// Runs f as a guarded formula.
 template <class F>
 auto Calc(F&& f) {
-  Clear();
+  struct Guard {
+    Pending pending;
+    bool open = true;
+    ~Guard() {
+      if (open) Restore(pending);
+    }
+  } guard{Clear()};
   auto result = f();
   // The compiler does not see the status flags as an effect of the arithmetic; this barrier
   // makes the result exist before the flags are read.
   asm volatile("" : : "m"(result) : "memory");
-  Check();
+  guard.open = false;
+  Check(guard.pending);
   return result;
 }
 }  // namespace fpu

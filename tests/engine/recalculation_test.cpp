@@ -4,6 +4,7 @@
 
 #include "engine/hazard_shares.h"
 #include "engine_fixture.h"
+#include "support/fixture.h"
 
 using namespace engine;
 using kestrin_test::EngineTest;
@@ -155,4 +156,67 @@ TEST_F(Recalculation, ADatabaseFailureEndsTheRunAndKeepsThePreviousResults) {
   Exec("DROP TABLE klima");
   EXPECT_THROW(KalkulujRisk(W()), std::exception);
   EXPECT_EQ(Boxes(), before);
+}
+
+// A site value that is a valid extended number but lies beyond the double range: the zone
+// step converts it to a double, that conversion overflows, and the step fails, even though
+// the zone's own arithmetic runs guarded after the conversion and succeeds.
+TEST(RecalculationOnTheSample, ASiteValueBeyondTheDoubleRangeBlanksEveryResult) {
+  kestrin_test::OdbcFixture odbc;
+  odbc.Connect("STANOVISTE", std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb");
+  TKestrinForm w;
+  // The recalculation alone, on the texts as written: the fields' own handlers would hold
+  // them inside their ranges first.
+  for (int n = 1; n <= 16; ++n) w.Edit(n)->OnChange = nullptr;
+  w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
+  w.ComboBox1->ItemIndex = 0;
+  const char* stand[] = {"0", "80", "0.9", "70", "24", "0.85"};
+  for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 1) = stand[c];
+  // A forest type without a zone of its own (LVS -1): the zone comes from the altitude.
+  const char* texts[] = {"",    "17.01.00", "850", "180", "30",  "2017", "1301", "310.2",
+                         "363.7", "0.115",  "170", "19",  "12",  "0.083", "500"};
+  for (int k = 1; k <= 11; ++k) w.AgentBox(k)->BevelKind = k == 1 ? vcl::bkFlat : vcl::bkNone;
+
+  struct Case {
+    int edit;
+    const char* text;
+  } cases[] = {{2, "1e999"}, {2, "1e400"}, {2, "-2e308"}, {3, "1e400"}, {4, "1e400"}};
+  for (const auto& c : cases) {
+    for (int n = 1; n <= 14; ++n) w.Edit(n)->SetText(texts[n]);
+    w.KalkulujRisk();
+    ASSERT_NE(w.Edit34->Text(), "");
+    const auto shares = HazardShares;
+
+    w.Edit(c.edit)->SetText(c.text);
+    w.KalkulujRisk();
+    std::string boxes;
+    for (int n = 17; n <= 34; ++n) boxes += w.Edit(n)->Text() + "|";
+    EXPECT_EQ(boxes, std::string(18, '|')) << "Edit" << c.edit << " = " << c.text;
+    EXPECT_TRUE(w.ListBox3->Items.empty()) << c.text;
+    EXPECT_TRUE(w.ListBox4->Items.empty()) << c.text;
+    EXPECT_EQ(HazardShares, shares) << c.text;
+  }
+}
+
+// A reference altitude that cannot be read is the failure of the routines that read it:
+// the zone falls back to 4 and the climate to its fallbacks, the step around them goes on.
+// A number beyond every range must be no different from any other unreadable text.
+TEST_F(Recalculation, AnUnreadableClimateRowValueIsTheReadingRoutinesOwnFailure) {
+  W().Edit6->SetText("0110");  // no zone of its own: the zone comes from the region's climate
+  W().Edit9->SetText("0.885");
+  W().Edit13->SetText("0.875");
+  Exec("CREATE TABLE k AS SELECT * FROM klima; DROP TABLE klima;"
+       "CREATE TABLE klima (LO TEXT, NMV1 TEXT, NMV2 REAL, T1 REAL, T2 REAL, ZRAZK1 REAL, ZRAZK2 REAL,"
+       "  DNI1 REAL, DNI2 REAL, TAMP1 REAL, TAMP2 REAL, LVS1 REAL, LVS2 REAL);"
+       "INSERT INTO klima SELECT * FROM k; UPDATE klima SET NMV1 = 'abc'");
+  KalkulujRisk(W());
+  const std::string unreadable = Boxes();
+  EXPECT_NE(W().Edit28->Text(), "");
+  EXPECT_TRUE(Has("vegzone = 4; 0; 0"));
+  for (const char* text : {"1e99999", "-1e99999"}) {
+    Exec(std::string("UPDATE klima SET NMV1 = '") + text + "'");
+    KalkulujRisk(W());
+    EXPECT_EQ(Boxes(), unreadable) << text;
+    EXPECT_TRUE(Has("vegzone = 4; 0; 0")) << text;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -126,6 +127,115 @@ TEST(ArithmeticFailures, DivisionOverflowAndInvalidAreFailuresUnderflowIsNot) {
   EXPECT_EQ(fpu::Calc([&] { return tiny * tiny; }), 0);
   // A failure seen once is cleared, so the next step starts clean.
   EXPECT_NO_THROW(fpu::Calc([&] { return one + one; }));
+}
+
+namespace {
+
+enum class Raise { Nothing, ConversionOverflow, Overflow, DivisionByZero, Invalid };
+
+// Raises one failure, in the unit where the engine meets it: an extended value stored into
+// a double and extended division on the x87 unit, double arithmetic on the SSE unit.
+void Do(Raise r) {
+  volatile long double huge = 1e999L, one = 1, zero = 0;
+  volatile double big = 1e300, none = 0;
+  volatile double d;
+  volatile long double e;
+  switch (r) {
+    case Raise::Nothing: break;
+    case Raise::ConversionOverflow: d = static_cast<double>(huge); break;
+    case Raise::Overflow: d = big * big; break;
+    case Raise::DivisionByZero: e = one / zero; break;
+    case Raise::Invalid: d = none / none; break;
+  }
+  (void)d;
+  (void)e;
+}
+
+std::string Outcome(const std::function<long double()>& formula) {
+  try {
+    fpu::Calc(formula);
+    return "ok";
+  } catch (const EMathError& error) {
+    return error.what();
+  } catch (const EConvertError&) {
+    return "left";
+  }
+}
+
+}  // namespace
+
+TEST(ArithmeticFailures, AGuardInsideAGuardedFormulaKeepsTheOuterFailureAndReportsOnlyItsOwn) {
+  const char* overflow = "Floating point overflow";
+  const char* zeroDivision = "Floating point division by zero";
+  const char* invalid = "Invalid floating point operation";
+  struct Case {
+    Raise before;       // in the outer formula, before the routine with its own guard
+    Raise inner;        // in the routine's guarded formula
+    bool innerLeaves;   // the routine's formula then ends by another exception
+    Raise after;        // in the outer formula, after the routine
+    const char* innerOutcome;
+    const char* outerOutcome;
+  } cases[] = {
+      {Raise::ConversionOverflow, Raise::Nothing, false, Raise::Nothing, "ok", overflow},
+      {Raise::Overflow, Raise::Nothing, false, Raise::Nothing, "ok", overflow},
+      {Raise::DivisionByZero, Raise::Nothing, false, Raise::Nothing, "ok", zeroDivision},
+      {Raise::Invalid, Raise::Nothing, false, Raise::Nothing, "ok", invalid},
+      {Raise::Nothing, Raise::DivisionByZero, false, Raise::Nothing, zeroDivision, "ok"},
+      {Raise::Nothing, Raise::ConversionOverflow, false, Raise::Nothing, overflow, "ok"},
+      {Raise::DivisionByZero, Raise::Overflow, false, Raise::Nothing, overflow, zeroDivision},
+      {Raise::Nothing, Raise::Invalid, false, Raise::Overflow, invalid, overflow},
+      {Raise::Nothing, Raise::Overflow, true, Raise::Nothing, "left", "ok"},
+      {Raise::ConversionOverflow, Raise::DivisionByZero, true, Raise::Nothing, "left", overflow},
+      {Raise::Nothing, Raise::Nothing, false, Raise::Nothing, "ok", "ok"},
+  };
+  for (const auto& c : cases) {
+    std::string inner;
+    const std::string outer = Outcome([&] {
+      Do(c.before);
+      inner = Outcome([&] {
+        Do(c.inner);
+        if (c.innerLeaves) throw EConvertError("left");
+        return 1.0L;
+      });
+      Do(c.after);
+      return 1.0L;
+    });
+    const int row = static_cast<int>(&c - cases);
+    EXPECT_EQ(inner, c.innerOutcome) << "row " << row;
+    EXPECT_EQ(outer, c.outerOutcome) << "row " << row;
+    EXPECT_EQ(Outcome([] { return 1.0L; }), "ok") << "row " << row << ": the next step starts clean";
+  }
+}
+
+TEST(ArithmeticFailures, AGuardLeavesAFailureRaisedBeforeItAsItFoundIt) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  Do(Raise::ConversionOverflow);
+  EXPECT_EQ(Outcome([] { return 1.0L; }), "ok");  // not its own failure
+  EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+  volatile long double minusOne = -1;
+  EXPECT_EQ(Outcome([&] { return std::sqrt(static_cast<long double>(minusOne)); }),
+            "Invalid floating point operation");
+  EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+  EXPECT_FALSE(std::fetestexcept(FE_INVALID));
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(ArithmeticFailures, ReadingANumberLeavesTheFlagsAsItFoundThem) {
+  // A text that is no number fails by its result; a guarded formula that reads it and
+  // handles that failure must not find a failure in the flags as well.
+  for (const char* text : {"1e99999", "-1e99999", "1e400", "1e-99999", "5", "abc"}) {
+    for (bool pending : {false, true}) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      if (pending) Do(Raise::ConversionOverflow);
+      long double extended;
+      double d;
+      TryStrToFloat(text, extended);
+      TryStrToDouble(text, d);
+      EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), pending ? FE_OVERFLOW : 0)
+          << text << (pending ? " after an overflow" : "");
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(NumberText, DoublesAndExtendedValuesRoundTheirDigitsAlike) {
