@@ -164,7 +164,9 @@ TEST(MainWindow, TextsAreExact) {
       {"Image5", "Hmyz asimilačných orgánov a iný"}, {"Image10", "Ilegálne ťažby"}};
   for (auto& [name, text] : hints) EXPECT_EQ(w.FindComponent(name)->GetTextProperty("Hint"), text) << name;
   for (auto& c : w.Components())
-    if (c->ClassName() == "TPanel") EXPECT_EQ(c->GetTextProperty("Caption"), "") << c->Name();
+    if (c->ClassName() == "TPanel") {
+      EXPECT_EQ(c->GetTextProperty("Caption"), "") << c->Name();
+    }
 }
 
 TEST(MainWindow, FlagsColoursAndFonts) {
