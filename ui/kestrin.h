@@ -171,6 +171,7 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
 
  private:
   friend class InputFieldsTest;  // the tests call the derived-field writers directly
+  friend class MapWindowTest;    // and the map's layer set-up and highlight
   // Derived input fields.
   void UpdateSoilFields();
   void UpdateClimateFields();
@@ -192,6 +193,8 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   void CloseForestTypeList(bool confirm);
   // The region's highlight on the map, its name and altitude range, and the altitude.
   void ShowRegion(const std::string& idLO, bool setAltitude);
+  // The map's layer of forest regions from the application folder, shown whole in select mode.
+  void LoadMapLayer();
 
   std::vector<vcl::TEventBinding> bindings_;
 

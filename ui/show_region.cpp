@@ -1,9 +1,11 @@
-// The chosen region above the map: its name and, after a change of region, its altitude
-// range, with the altitude field set to the middle of that range.
+// The chosen region: red on the map among cream ones, its name above the map and, after a
+// change of region, its altitude range, with the altitude field set to the middle of that
+// range.
 #include <algorithm>
 #include <string>
 
 #include "engine/site_data.h"
+#include "platform/gis/layer.h"
 #include "platform/vcl/number_text.h"
 #include "ui/kestrin.h"
 
@@ -18,9 +20,26 @@ std::string ValueText(const db::TField& field) {
 
 void TKestrinForm::ShowRegion(const std::string& idLO, bool setAltitude) {
   // The highlight (every region cream, then this one red) comes first, guarded on its own
-  // so that a failed search or paint never keeps the labels from being updated. It has
-  // something to paint only while the map holds its layer of regions, and so far it holds
-  // none: here is where the painting goes once it does.
+  // so that a failed search or paint never keeps the labels from being updated. The code is
+  // compared as a value, never read as query text, so a quote in it matches only itself.
+  try {
+    if (!GIS->IsEmpty()) {
+      gis::TGIS_LayerVector& layer = GIS->Items(0);
+      const gis::TGIS_Extent wholePlane{-8.5e307, -8.5e307, 8.5e307, 8.5e307};
+      for (gis::TGIS_Shape* s = layer.FindFirst(wholePlane, "ID_LO", gis::Compare::NotEqual, ""); s;
+           s = layer.FindNext()) {
+        s->Params.Area.Color = vcl::clCream;
+        s->Draw();
+      }
+      for (gis::TGIS_Shape* s = layer.FindFirst(wholePlane, "ID_LO", gis::Compare::Equal, idLO); s;
+           s = layer.FindNext()) {
+        s->Params.Area.Color = vcl::clRed;
+        s->Draw();
+      }
+    }
+  } catch (...) {
+    // The labels and the altitude follow whatever the map did.
+  }
 
   Label8->Caption = "";
   const auto at = std::find(ZoznamID_LO.begin(), ZoznamID_LO.end(), idLO);

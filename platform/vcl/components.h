@@ -105,6 +105,8 @@ class TApplication {
 
   std::string Title;
   TForm* MainForm = nullptr;
+  // The background of every hint window.
+  TColor HintColor = clInfoBk;
 };
 TApplication& Application();
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);

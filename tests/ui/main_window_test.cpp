@@ -216,7 +216,7 @@ TEST(MainWindow, FlagsColoursAndFonts) {
   EXPECT_EQ(w.Get<TNonVisual>("SaveDialog1")->Setting("Filter"), "Text file|*.txt");
   EXPECT_EQ(w.Get<TNonVisual>("StandsDataSource")->Setting("DataSet"), "StandsQuery");
   EXPECT_EQ(w.GIS->BigExtentMargin, -10);
-  EXPECT_EQ(w.GIS->Mode, gisSelect);
+  EXPECT_EQ(w.GIS->Mode(), gisSelect);
   // Hidden until a pick list opens; the text tables and the navigator never show.
   for (auto* c : std::initializer_list<TControl*>{w.Panel1, w.ListBox1, w.ListBox2, w.Panel10, w.MessageBox, w.EnviBox,
                                                   w.SpeciesBox, w.CiniteleBox, w.LabelListBox})
