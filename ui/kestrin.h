@@ -193,8 +193,6 @@ class TKestrinForm : public vcl::TForm, public engine::TCalculationFields {
   void CloseForestTypeList(bool confirm);
   // The region's highlight on the map, its name and altitude range, and the altitude.
   void ShowRegion(const std::string& idLO, bool setAltitude);
-  // The map's layer of forest regions from the application folder, shown whole in select mode.
-  void LoadMapLayer();
 
   std::vector<vcl::TEventBinding> bindings_;
 
