@@ -6,7 +6,6 @@
 #include <shapefil.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -250,13 +249,16 @@ TEST_F(MapWindowTest, AMoveShowsTheRegionsHintAndTheCoordinateLine) {
 
 TEST_F(MapWindowTest, TheCoordinateLineIsTheOnlyThingAMoveWritesOutsideSelectMode) {
   auto& w = W();
-  w.btnDrag->Click();
-  const State before = Snapshot();
-  const std::string lat = w.Edit15->Text(), lon = w.Edit16->Text();
-  Move({613, 287});
-  EXPECT_EQ(w.edCoord->Text(), "LONG : 20.3321 | LAT : 49.3981, Zoom : 176.3948 | ZoomEx : 1.0000");
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(w.Edit15->Text() + w.Edit16->Text(), lat + lon);
+  for (auto* button : {w.btnZoom, w.btnDrag}) {
+    button->Click();
+    w.edCoord->SetText("");
+    const State before = Snapshot();
+    const std::string lat = w.Edit15->Text(), lon = w.Edit16->Text();
+    Move({613, 287});
+    EXPECT_EQ(w.edCoord->Text(), "LONG : 20.3321 | LAT : 49.3981, Zoom : 176.3948 | ZoomEx : 1.0000") << button->Name();
+    EXPECT_EQ(Snapshot(), before) << button->Name();
+    EXPECT_EQ(w.Edit15->Text() + w.Edit16->Text(), lat + lon) << button->Name();
+  }
 }
 
 TEST_F(MapWindowTest, ARegionOutsideTheListShowsItsCodeAloneAndNoRange) {

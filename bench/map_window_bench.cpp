@@ -1,0 +1,62 @@
+// The map's paint in the window at 1000 x 800: a change of view, the full paint of the
+// picture model (every region in the layer's colour) and the after-paint handler that paints
+// every coded region cream and the chosen one red again. On the sample map and on the large
+// generated one (500 regions of 200 vertices). Goal on the large map: under 16 ms, of which
+// the canvas's drawing into an image takes its own share.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/large_map.h"
+#include "platform/gis/layer.h"
+#include "support/fixture.h"
+#include "ui/kestrin.h"
+
+namespace {
+
+// A headless window whose map shows the layer whole, with `chosen` in the region field. Its
+// change handlers are detached: the paint reads the field, nothing else of the window.
+std::unique_ptr<TKestrinForm> MapWindow(const std::string& shp, const std::string& chosen) {
+  auto w = std::make_unique<TKestrinForm>();
+  kestrin_test::DetachChangeHandlers(*w);
+  w->Edit1->SetText(chosen);
+  w->GIS->SetBounds(w->GIS->Left, w->GIS->Top, 1000, 800);
+  auto layer = std::make_unique<gis::TGIS_LayerSHP>();
+  layer->Path = shp;
+  layer->Name = "LO";
+  layer->Params.Area.Color = vcl::clCream;
+  w->GIS->Add(std::move(layer));
+  w->GIS->FullExtent();
+  w->AllocateHandles();
+  return w;
+}
+
+void FullPaint(benchmark::State& state, const std::string& shp, const std::string& chosen) {
+  auto w = MapWindow(shp, chosen);
+  for (auto _ : state) {
+    w->GIS->FullExtent();
+    if (!w->GIS->Paint()) state.SkipWithError("nothing painted");
+  }
+  state.counters["shapes"] = w->GIS->Items(0).ShapeCount();
+}
+
+// The after-paint handler alone, on a picture that is current: each run draws only what
+// changed colour.
+void AfterPaint(benchmark::State& state, const std::string& shp, const std::string& chosen) {
+  auto w = MapWindow(shp, chosen);
+  w->GIS->Paint();
+  for (auto _ : state) w->GISAfterPaint();
+}
+
+const std::string kSample = KESTRIN_SAMPLE_DIR "/stanoviste.shp";
+
+BENCHMARK_CAPTURE(FullPaint, sample, kSample, "17.01.00")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FullPaint, large_500x200, kestrin_bench::LargeMap(), kestrin_bench::LargeMapCode(10, 12))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AfterPaint, sample, kSample, "17.01.00")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AfterPaint, large_500x200, kestrin_bench::LargeMap(), kestrin_bench::LargeMapCode(10, 12))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
