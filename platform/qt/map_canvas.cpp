@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -80,26 +81,45 @@ QRect DrawMapShape(QPainter& painter, const gis::TViewerState& map, const gis::T
   const ClipBox box{lowLeft.X - margin, lowLeft.Y - margin, highRight.X + margin, highRight.Y + margin};
   const gis::TGIS_Extent& e = shape.Extent();
   if (e.XMin > box.xMax || e.XMax < box.xMin || e.YMin > box.yMax || e.YMax < box.yMin) return {};
-  QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
+  const bool whole = e.XMin >= box.xMin && e.XMax <= box.xMax && e.YMin >= box.yMin && e.YMax <= box.yMax;
+
+  // Whole pixels, as the picture has no finer ones; a vertex on the pixel of the one before
+  // it adds nothing.
+  std::vector<QPolygon> rings;
+  rings.reserve(static_cast<size_t>(shape.PartCount()));
+  auto add = [&](const auto& points) {
+    QPolygon ring;
+    ring.reserve(static_cast<qsizetype>(points.size()));
+    for (const gis::TGIS_Point& p : points) {
+      const gis::TScreenPoint s = map.MapToScreen(p);
+      const QPoint at(static_cast<int>(std::lround(s.X)), static_cast<int>(std::lround(s.Y)));
+      if (ring.isEmpty() || ring.constLast() != at) ring.append(at);
+    }
+    if (ring.size() >= 3) rings.push_back(std::move(ring));
+  };
   for (int part = 0; part < shape.PartCount(); ++part) {
     const auto points = shape.Part(part);
-    const std::vector<gis::TGIS_Point> ring = ClipRing({points.begin(), points.end()}, box);
-    if (ring.size() < 3) continue;
-    QPolygonF polygon;
-    polygon.reserve(static_cast<qsizetype>(ring.size()));
-    for (const gis::TGIS_Point& p : ring) {
-      const gis::TScreenPoint s = map.MapToScreen(p);
-      polygon.append(QPointF(s.X, s.Y));
-    }
-    path.addPolygon(polygon);
-    path.closeSubpath();
+    if (whole) add(points);
+    else add(ClipRing({points.begin(), points.end()}, box));
   }
-  if (path.isEmpty()) return {};
+  if (rings.empty()) return {};
   painter.setPen(QPen(kOutline, 0));
   painter.setBrush(ShapeColor(map, shape));
-  painter.drawPath(path);
-  return path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+  QRect bounds;
+  if (rings.size() == 1) {
+    painter.drawPolygon(rings.front(), Qt::OddEvenFill);
+    bounds = rings.front().boundingRect();
+  } else {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const QPolygon& ring : rings) {
+      path.addPolygon(QPolygonF(ring));
+      path.closeSubpath();
+      bounds |= ring.boundingRect();
+    }
+    painter.drawPath(path);
+  }
+  return bounds.adjusted(-1, -1, 1, 1);
 }
 
 void DrawMapPicture(QImage& image, const gis::TViewerState& map, const QColor& background) {

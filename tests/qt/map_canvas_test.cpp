@@ -131,3 +131,20 @@ TEST(MapCanvas, AFailingAfterPaintIsShownOnceAndThePictureStillDrawn) {
   EXPECT_EQ(w.messages, std::vector<std::string>{"after paint failed"});
   EXPECT_EQ(w.Pixel(kInStart), kCream);  // in the layer's colour, the highlight having failed
 }
+
+// Zoomed in so far that the region's outline lies millions of pixels off the canvas: the
+// part in view is still filled.
+TEST(MapCanvas, ADeepZoomStillFillsTheRegionInView) {
+  MapOnScreen w;
+  w.form.btnZoom->Click();
+  for (int step = 0; step < 40; ++step) {
+    const QPoint at = w.At(kInOther);
+    w.form.GIS->MouseDown(vcl::mbLeft, 0, at.x(), at.y());
+    w.form.GIS->MouseUp(vcl::mbLeft, 0, at.x(), at.y());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_GT(w.form.GIS->ZoomEx(), 1e12);
+  const QImage shot = w.canvas->grab().toImage();
+  for (QPoint at : {QPoint(1, 1), w.canvas->rect().center(), w.canvas->rect().bottomRight() - QPoint(1, 1)})
+    EXPECT_EQ(shot.pixelColor(at), kCream) << at.x() << "," << at.y();
+}
