@@ -1,8 +1,8 @@
 // The map's paint in the window at 1000 x 800: a change of view, the full paint of the
 // picture model (every region in the layer's colour) and the after-paint handler that paints
 // every coded region cream and the chosen one red again. On the sample map and on the large
-// generated one (500 regions of 200 vertices). Goal on the large map: under 16 ms, of which
-// the canvas's drawing into an image takes its own share.
+// generated one (500 regions of 200 vertices). The canvas's drawing into its image is
+// measured with the renderer's benchmarks (bench/qt), against the goal of 16 ms for both.
 
 #include <benchmark/benchmark.h>
 
