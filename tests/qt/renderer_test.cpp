@@ -290,6 +290,7 @@ TEST(Renderer, ScreenshotAfterTheStartUp) {
   vcl::Application().OnException = [&](const std::string& m) { messages.push_back(m); };
   kestrin_qt::FormRenderer renderer(form);
   renderer.Show();
+  QCoreApplication::processEvents();  // the map paints from the event loop
   const QImage shot = renderer.Window()->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(994, 821));
   for (int agent = 1; agent <= 11; ++agent) {
