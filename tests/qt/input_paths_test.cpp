@@ -1,0 +1,270 @@
+// The window's own handlers reached through real input events, offscreen, on the sample
+// data: keystrokes in the numeric fields, clicks on the agent boxes and the tabs, the pick
+// lists by mouse and keys, and keystrokes in a stand-parameter cell.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/renderer.h"
+#include "support/fixture.h"
+#include "ui/kestrin.h"
+#include "ui/startup_standin.h"
+
+using kestrin_qt::FormRenderer;
+
+namespace {
+
+// The window as the program opens it on the sample application folder, on screen; what
+// reaches the error display is recorded and must stay empty.
+class SampleOnScreen {
+ public:
+  SampleOnScreen() {
+    vcl::Application().OnException = [this](const std::string& m) { messages.push_back(m); };
+    const std::string folder = odbc_.Dir() + "/VORANT";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb", folder + "/stanoviste.mdb");
+    KestrinForm = &form;
+    StartupStandIn(form, folder, site_);
+    renderer = std::make_unique<FormRenderer>(form);
+    renderer->Show();
+  }
+  ~SampleOnScreen() {
+    renderer.reset();
+    KestrinForm = nullptr;
+    vcl::Application().OnException = nullptr;
+  }
+  template <class W>
+  W& Get(const std::string& name) {
+    W* w = qobject_cast<W*>(renderer->Find(name));
+    if (!w) throw std::runtime_error("no widget " + name);
+    return *w;
+  }
+  std::string Shown(const std::string& name) { return Get<QLineEdit>(name).text().toStdString(); }
+  long Recalculations() const { return form.RecalculationCount; }
+
+  TKestrinForm form;
+  std::unique_ptr<FormRenderer> renderer;
+  std::vector<std::string> messages;
+
+ private:
+  kestrin_test::OdbcFixture odbc_;
+  std::unique_ptr<db::TDatabase> site_;
+};
+
+// Counts the runs of a field's bound change handler, nested runs included.
+struct HandlerRuns {
+  int runs = 0;
+  HandlerRuns(vcl::TEdit& edit) {
+    auto bound = edit.OnChange;
+    edit.OnChange = [this, bound] {
+      ++runs;
+      bound();
+    };
+  }
+};
+
+void SelectAll(QWidget& w) { QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier); }
+
+}  // namespace
+
+// Each keystroke is one assignment: the field's handler and the recalculation run at once,
+// with no batching, and what the handler wrote is on screen before the next key.
+TEST(TypingInTheWindow, EveryKeystrokeRunsTheFieldsHandler) {
+  struct Case {
+    const char* field;
+    bool selectAll;
+    std::vector<int> keys;        // Qt keys, typed one by one
+    const char* shownAfterLast;   // the widget's text right after the last key
+    int handlerRuns, recalculations;
+  };
+  const Case cases[] = {
+      // "1", "12", "12.", "12.5": each in range, each recalculates once.
+      {"Edit12", true, {Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5}, "12.5", 4, 4},
+      // "3", "36", "365": the last one becomes "360" inside the same keystroke, the nested
+      // run and the outer run each recalculating (on a flat site the aspect moves no climate).
+      {"Edit3", true, {Qt::Key_3, Qt::Key_6, Qt::Key_5}, "360", 4, 4},
+      // An emptied integer field reads "0" at once: the nested run and the outer run.
+      {"Edit14", true, {Qt::Key_Backspace}, "0", 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    SampleOnScreen s;
+    HandlerRuns runs(*s.form.Get<vcl::TEdit>(c.field));
+    auto& edit = s.Get<QLineEdit>(c.field);
+    edit.setFocus();
+    if (c.selectAll) SelectAll(edit);
+    const long before = s.Recalculations();
+    std::string shown;
+    for (int key : c.keys) {
+      QTest::keyClick(&edit, static_cast<Qt::Key>(key));
+      shown = edit.text().toStdString();
+      EXPECT_EQ(shown, s.form.Get<vcl::TEdit>(c.field)->Text()) << "the widget lags behind the field";
+    }
+    EXPECT_EQ(shown, c.shownAfterLast);
+    EXPECT_EQ(runs.runs, c.handlerRuns);
+    EXPECT_EQ(s.Recalculations() - before, c.recalculations);
+    EXPECT_TRUE(s.messages.empty());
+  }
+}
+
+// A new altitude rewrites the four derived climate fields within the keystroke.
+TEST(TypingInTheWindow, OneKeyInTheAltitudeUpdatesTheClimateWidgets) {
+  SampleOnScreen s;
+  const char* const climate[] = {"Edit10", "Edit11", "Edit12", "Edit14"};
+  std::vector<std::string> before;
+  for (const char* name : climate) before.push_back(s.Shown(name));
+  auto& altitude = s.Get<QLineEdit>("Edit2");
+  altitude.setFocus();
+  SelectAll(altitude);
+  QTest::keyClick(&altitude, Qt::Key_9);  // from the region's midpoint down to 9 m
+  ASSERT_EQ(s.Shown("Edit2"), "9");
+  for (size_t i = 0; i < std::size(climate); ++i) {
+    SCOPED_TRACE(climate[i]);
+    EXPECT_EQ(s.Shown(climate[i]), s.form.Get<vcl::TEdit>(climate[i])->Text());
+    EXPECT_NE(s.Shown(climate[i]), before[i]);
+  }
+  EXPECT_TRUE(s.messages.empty());
+}
+
+// A mouse click on a box selects its agent: the mark moves, the pictures follow, the page
+// shown stays, one recalculation.
+TEST(ClicksInTheWindow, AClickOnAnAgentBoxSelectsItsAgent) {
+  SampleOnScreen s;
+  for (int agent : {5, 5, 11, 1}) {
+    SCOPED_TRACE(agent);
+    const std::string box = "Edit" + std::to_string(16 + agent);
+    const long before = s.Recalculations();
+    QTest::mouseClick(&s.Get<QLineEdit>(box), Qt::LeftButton);
+    EXPECT_EQ(s.Recalculations() - before, 1);
+    for (int k = 1; k <= 11; ++k) {
+      const QLineEdit& w = s.Get<QLineEdit>("Edit" + std::to_string(16 + k));
+      EXPECT_EQ(w.palette().color(QPalette::Base), k == agent ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xFF, 0xFF, 0xFF))
+          << "box " << k;
+    }
+    // Each picture notebook shows the agent's picture (on pages not shown at the moment).
+    const std::pair<const char*, int> pictures[] = {{"Notebook2", 11}, {"Notebook3", 22}, {"Notebook4", 33}};
+    for (auto [nb, first] : pictures) {
+      EXPECT_EQ(s.form.Get<vcl::TNotebook>(nb)->ActivePage(), std::to_string(agent)) << nb;
+      for (int k = 1; k <= 11; ++k)
+        EXPECT_EQ(s.renderer->Find("Image" + std::to_string(first + k))->isVisibleTo(s.renderer->Find(nb)), k == agent)
+            << nb << " picture " << k;
+    }
+    EXPECT_EQ(s.form.Notebook1->ActivePage(), "Hazard");
+    EXPECT_EQ(s.Shown("Edit31"), s.Shown(box)) << "the risk page's share is the selected agent's";
+  }
+  EXPECT_TRUE(s.messages.empty());
+}
+
+// A tab click shows its page and recalculates nothing.
+TEST(ClicksInTheWindow, ATabClickShowsItsPage) {
+  SampleOnScreen s;
+  auto& bar = s.Get<QTabBar>("TabSet1");
+  const char* const pages[] = {"Hazard", "Exposure", "Vulnerability", "Risk"};
+  for (int tab : {2, 3, 1, 0}) {
+    SCOPED_TRACE(tab);
+    const long before = s.Recalculations();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(tab).center());
+    EXPECT_EQ(s.form.Notebook1->ActivePage(), pages[tab]);
+    EXPECT_EQ(bar.currentIndex(), tab);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(s.renderer->Find(pages[p])->isVisible(), p == tab) << pages[p];
+    EXPECT_EQ(s.Recalculations() - before, 0);
+  }
+  EXPECT_TRUE(s.messages.empty());
+}
+
+// Pick lists: opened by their "..." button, confirmed by a double click or Enter, left by
+// Esc; Enter and Esc count only while the list has the focus.
+TEST(ClicksInTheWindow, PickListsByMouseAndKeys) {
+  enum Close { kDoubleClick, kEnter, kEsc };
+  struct Case {
+    const char* what;
+    const char* opener;
+    const char* list;
+    const char* field;
+    Close close;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"double click in the region list", "SpeedButton4", "ListBox1", "Edit1", kDoubleClick, true},
+      {"Enter in the region list", "SpeedButton4", "ListBox1", "Edit1", kEnter, true},
+      {"Esc in the region list", "SpeedButton4", "ListBox1", "Edit1", kEsc, false},
+      {"double click in the forest-type list", "SpeedButton3", "ListBox2", "Edit6", kDoubleClick, true},
+      {"Enter in the forest-type list", "SpeedButton3", "ListBox2", "Edit6", kEnter, true},
+      {"Esc in the forest-type list", "SpeedButton3", "ListBox2", "Edit6", kEsc, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleOnScreen s;
+    const bool regions = std::string(c.list) == "ListBox1";
+    const std::vector<std::string>& codes = regions ? s.form.ZoznamID_LO : s.form.ZoznamID_LT;
+    ASSERT_GE(codes.size(), 3u);
+    const std::string before = s.Shown(c.field);
+    auto& list = s.Get<QListWidget>(c.list);
+    QWidget* strip = s.renderer->Find("Panel10");
+
+    s.Get<QLineEdit>("Edit12").setFocus();
+    QTest::mouseClick(&s.Get<QToolButton>(c.opener), Qt::LeftButton);
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_FALSE(list.hasFocus()) << "opening a list leaves the focus where it was";
+    // Enter where the focus was before the list opened leaves the list open.
+    QTest::keyClick(&s.Get<QLineEdit>("Edit12"), Qt::Key_Return);
+    ASSERT_TRUE(list.isVisible());
+
+    const long recalculations = s.Recalculations();
+    const QPoint third = list.visualItemRect(list.item(2)).center();
+    if (c.close == kDoubleClick) {
+      QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, third);
+    } else {
+      // A click into the list gives it the focus and selects the second item; Down moves on.
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+      list.setFocus();
+      QTest::keyClick(&list, Qt::Key_Down);
+      EXPECT_EQ(s.form.Get<vcl::TListBox>(c.list)->ItemIndex, 2);
+      QTest::keyClick(&list, c.close == kEnter ? Qt::Key_Return : Qt::Key_Escape);
+    }
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(s.Shown(c.field), c.writes ? codes[2] : before);
+    EXPECT_EQ(s.form.Get<vcl::TEdit>(c.field)->Text(), s.Shown(c.field));
+    EXPECT_EQ(s.Recalculations() > recalculations, c.writes && codes[2] != before);
+    if (regions && c.writes) {
+      EXPECT_EQ(s.form.Label8->Caption, s.form.ZoznamNAZOV_LO[2]);
+    }
+
+    // The next opening shows the item last selected.
+    QTest::mouseClick(&s.Get<QToolButton>(c.opener), Qt::LeftButton);
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_TRUE(s.messages.empty());
+  }
+}
+
+// Each keystroke in a stand-parameter cell stores the cell's text and recalculates.
+TEST(TypingInTheWindow, TwoKeystrokesInAGridCellRecalculateTwice) {
+  SampleOnScreen s;
+  auto& grid = s.Get<QTableWidget>("StringGrid2");
+  grid.setFocus();
+  grid.setCurrentCell(1, 1);  // age
+  const long before = s.Recalculations();
+  QTest::keyClick(&grid, Qt::Key_6);  // opens the cell's editor over the old text
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_0);
+  EXPECT_EQ(s.Recalculations() - before, 2);
+  EXPECT_EQ(s.form.StringGrid2->Cells(1, 1), "60");
+  EXPECT_EQ(grid.item(1, 1)->text(), "60");
+  EXPECT_NE(s.Shown("Edit28"), "") << "60 years is a readable age: results stay";
+  EXPECT_TRUE(s.messages.empty());
+}
