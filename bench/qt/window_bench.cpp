@@ -1,12 +1,15 @@
 // The window through the Qt renderer, offscreen on the sample data: opening it (creation,
 // start-up, widgets, first full paint) and one keystroke from the key event to the
 // flushed repaint, with and without a recalculation as the change handler (and with the
-// field's own handler), in an edit field and in a grid cell.
+// field's own handler), in an edit field and in a grid cell; a click on an agent box and a
+// switch of the result page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTableWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +138,51 @@ void BM_KeystrokeInGridCell(benchmark::State& state, Handler handler) {
 }
 BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, with_recalculation, kRecalculation)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, without_handler, kNone)->Unit(benchmark::kMillisecond);
+
+// A left click as the desktop delivers it: press and release at a point of the widget, then
+// the repaint it asked for, flushed.
+void Click(QWidget* target, QPoint at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+  QCoreApplication::processEvents();
+}
+
+// Clicks on two agent boxes in turn: each click moves the mark and the pictures and
+// recalculates once.
+void BM_AgentBoxClick(benchmark::State& state) {
+  OpenWindow w;
+  QWidget* boxes[] = {w.renderer->Find("Edit18"), w.renderer->Find("Edit21")};
+  const long before = w.form.RecalculationCount;
+  int next = 0;
+  for (auto _ : state) {
+    Click(boxes[next], boxes[next]->rect().center());
+    next ^= 1;
+  }
+  state.counters["recalculations"] = benchmark::Counter(static_cast<double>(w.form.RecalculationCount - before),
+                                                        benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AgentBoxClick)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Switches between the first and the third result page by their tabs: no recalculation,
+// one page hidden and one shown and painted.
+void BM_PageSwitch(benchmark::State& state) {
+  OpenWindow w;
+  auto* bar = qobject_cast<QTabBar*>(w.renderer->Find("TabSet1"));
+  const QPoint tabs[] = {bar->tabRect(2).center(), bar->tabRect(0).center()};
+  const long before = w.form.RecalculationCount;
+  int next = 0;
+  for (auto _ : state) {
+    Click(bar, tabs[next]);
+    next ^= 1;
+  }
+  state.counters["recalculations"] = benchmark::Counter(static_cast<double>(w.form.RecalculationCount - before),
+                                                        benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Re-reading every widget of the window from the model, which ends every event.
 void BM_SyncWholeWindow(benchmark::State& state) {
