@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QShowEvent>
 #include <algorithm>
 
 #include "platform/qt/views.h"
@@ -61,11 +60,6 @@ class FormWindow : public QWidget, public ModelView {
 
  protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(QPalette::Window)); }
-
-  void showEvent(QShowEvent* e) override {
-    QWidget::showEvent(e);
-    if (!e->spontaneous()) r_.Dispatch([this] { form_.DoShow(); });
-  }
 
   // A size the user gives a sizeable window becomes the form's; every size reports the
   // outer width, frame included.
@@ -147,6 +141,10 @@ void FormRenderer::Show() {
       window_->move(area.center() - QPoint(form_.ClientWidth() / 2, form_.ClientHeight() / 2));
     }
   window_->show();
+  // OnShow runs once the window is on the screen, not from Qt's show event, which comes
+  // before the window is mapped: a modal window that OnShow opens (the about box) must
+  // appear over this one, not alone on an empty desktop with this one mapped only after it.
+  Dispatch([this] { form_.DoShow(); });
 }
 
 int FormRenderer::ExecModal() {

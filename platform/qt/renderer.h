@@ -32,7 +32,8 @@ class FormRenderer {
   // The widget whose control has that name (component names are unique in a form).
   QWidget* Find(const std::string& name) const;
 
-  // Shows the window (centred when the form says so); the form's OnShow runs.
+  // Shows the window (centred when the form says so); then, with the window on the screen,
+  // the form's OnShow runs.
   void Show();
   // Shows the window modally and returns the form's modal result when it closes, either by
   // a button with a modal result or by the window's close box or Esc (mrCancel). A form

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -279,6 +280,35 @@ TEST(Renderer, ShowingTheWindowRunsOnShowAndReportsItsOuterWidth) {
   EXPECT_GE(resizes, 1);
   EXPECT_EQ(w.form.OuterWidth(), w.renderer->Window()->frameGeometry().width());
   EXPECT_TRUE(w.form.HandleAllocated());
+}
+
+// A modal window that OnShow opens (the about box at start) comes over the window already on
+// the screen, which shows what the model holds at that moment.
+TEST(Renderer, AModalWindowOpenedByOnShowComesOverTheShownWindow) {
+  kestrin_qt::InstallApplicationHooks();
+  {
+    Window w;
+    vcl::TForm box("DemoForm");
+    box.SetClientSize(200, 80);
+    bool behindOnScreen = false;
+    std::string shownBehind;
+    box.OnShow = [&] {
+      QWindow* behind = w.renderer->Window()->windowHandle();
+      behindOnScreen = behind && behind->isVisible();
+      shownBehind = w.Get<QLineEdit>("Edit27").text().toStdString();
+      box.ModalResult = vcl::mrOk;
+    };
+    w.form.OnShow = [&] {
+      w.form.Edit27->SetText("77");
+      EXPECT_EQ(box.ShowModal(), vcl::mrOk);
+    };
+    w.Show();
+    EXPECT_TRUE(behindOnScreen);
+    EXPECT_EQ(shownBehind, "77");
+    EXPECT_TRUE(w.messages.empty());
+  }
+  vcl::Application() = vcl::TApplication();
+  vcl::Screen().OnCursorChange = nullptr;
 }
 
 // The window as the program opens it on the sample data, kept as a picture for review.
