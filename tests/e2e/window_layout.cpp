@@ -8,7 +8,9 @@
 // prints one line "<name> <x> <y> <width> <height>" per name, in the window's client
 // coordinates. A name may be a control's component name, "TabSet1[i]" for tab i, or
 // "ListBox1[i]" / "ListBox2[i]" for item i of an opened pick list (filled with stand-in
-// lines: only the rows' geometry matters). A name that matches nothing ends the run with 2.
+// lines: only the rows' geometry matters); "DemoForm" and "DemoForm.<name>" are the about
+// box and its controls, in its own client coordinates. A name that matches nothing ends the
+// run with 2.
 #include <QApplication>
 #include <QListWidget>
 #include <QTabBar>
@@ -19,6 +21,7 @@
 
 #include "platform/qt/application.h"
 #include "platform/qt/renderer.h"
+#include "ui/demo.h"
 #include "ui/kestrin.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
   form.Resize(std::atoi(argv[1]));
   kestrin_qt::FormRenderer renderer(form);
   QWidget* window = renderer.Window();
+  TDemoForm about;
+  kestrin_qt::FormRenderer aboutRenderer(about);
 
   const std::regex indexed(R"((\w+)\[(\d+)\])");
   for (int i = 2; i < argc; ++i) {
@@ -56,6 +61,11 @@ int main(int argc, char** argv) {
         const QRect item = list->visualItemRect(list->item(index));
         r = QRect(list->viewport()->mapTo(window, item.topLeft()), item.size());
       }
+    } else if (name == "DemoForm") {
+      r = QRect(QPoint(0, 0), aboutRenderer.Window()->size());
+    } else if (name.rfind("DemoForm.", 0) == 0) {
+      if (QWidget* w = aboutRenderer.Find(name.substr(9)))
+        r = QRect(w->mapTo(aboutRenderer.Window(), QPoint(0, 0)), w->size());
     } else if (QWidget* w = renderer.Find(name)) {
       r = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     }
