@@ -91,7 +91,16 @@ void SyncVisible(QWidget& w, const TControl& c) {
   if (auto* page = dynamic_cast<const TPage*>(&c))
     if (auto* notebook = dynamic_cast<const TNotebook*>(page->Parent()))
       visible = visible && notebook->ActivePage() == page->Caption();
-  if (w.isHidden() == visible) w.setVisible(visible);
+  if (w.isHidden() == visible) {
+    // A control going out of sight takes the keyboard focus with it to the window. Left to
+    // Qt, the focus would move on to the next field and select its text, and the next key
+    // would overwrite a field the user never chose (a longitude, whose change rewrites the
+    // climate fields).
+    if (!visible)
+      if (QWidget* focus = w.window()->focusWidget(); focus && (focus == &w || w.isAncestorOf(focus)))
+        w.window()->setFocus(Qt::OtherFocusReason);
+    w.setVisible(visible);
+  }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // lists by mouse and keys, and keystrokes in a stand-parameter cell.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -265,5 +266,29 @@ TEST(TypingInTheWindow, TwoKeystrokesInAGridCellRecalculateTwice) {
   EXPECT_EQ(s.form.StringGrid2->Cells(1, 1), "60");
   EXPECT_EQ(grid.item(1, 1)->text(), "60");
   EXPECT_NE(s.Shown("Edit28"), "") << "60 years is a readable age: results stay";
+  EXPECT_TRUE(s.messages.empty());
+}
+
+// A tab click that hides the field holding the keyboard focus leaves no field focused: the
+// keys typed next change no field (the focus must not move on to the next field and select
+// its text).
+TEST(ClicksInTheWindow, HidingTheFocusedFieldLeavesNoFieldFocused) {
+  SampleOnScreen s;
+  QWidget& window = *s.renderer->Window();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  auto& box = s.Get<QLineEdit>("Edit21");
+  QTest::mouseClick(&box, Qt::LeftButton);
+  box.setFocus();
+  ASSERT_TRUE(box.hasFocus());
+  std::vector<std::string> before;
+  for (int n = 1; n <= 16; ++n) before.push_back(s.Shown("Edit" + std::to_string(n)));
+
+  auto& bar = s.Get<QTabBar>("TabSet1");
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(2).center());
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(focus), nullptr) << focus->objectName().toStdString();
+  QTest::keyClick(focus ? focus : &window, Qt::Key_7);
+  for (int n = 1; n <= 16; ++n) EXPECT_EQ(s.Shown("Edit" + std::to_string(n)), before[n - 1]) << "Edit" << n;
   EXPECT_TRUE(s.messages.empty());
 }
