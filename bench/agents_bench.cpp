@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/sample_inputs.h"
 #include "ui/kestrin.h"
 
 namespace {
@@ -19,13 +20,7 @@ struct SampleSession {
     odbc.Connect("STANOVISTE", std::string(KESTRIN_SAMPLE_DIR) + "/stanoviste.mdb");
     form = std::make_unique<TKestrinForm>();
     auto& w = *form;
-    w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
-    w.ComboBox1->ItemIndex = 0;
-    const char* grid[] = {"0", "80", "0.8", "80", "24", "0.9"};
-    for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 1) = grid[c];
-    const char* texts[] = {"",      "17.01.00", "850", "0",  "20",   "2017", "5301", "310.2",
-                           "363.7", "0.5",      "160", "19", "12.1", "0.63", "600"};
-    for (int n = 1; n <= 14; ++n) w.Edit(n)->SetText(texts[n]);
+    kestrin_test::FillSampleInputs(w);
     w.KalkulujRisk();
     w.AllocateHandles();
   }

@@ -4,10 +4,12 @@
 
 #include "engine/recalculation.h"
 #include "ui/kestrin_layout.h"
+#include "ui/pictures/pictures.h"
 
 TKestrinForm* KestrinForm = nullptr;
 
 TKestrinForm::TKestrinForm() : vcl::TForm("KestrinForm") {
+  vcl::SetPictureSource(pictures::Png);
   bindings_ = vcl::BuildForm(*this, kKestrinFormDescription);
 
   vcl::TEdit** edits[] = {nullptr, &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,
@@ -23,13 +25,11 @@ TKestrinForm::TKestrinForm() : vcl::TForm("KestrinForm") {
   Label9 = Get<vcl::TLabel>("Label9");
   Label10 = Get<vcl::TLabel>("Label10");
 
-  vcl::TPanel** panels[] = {&Panel1, &Panel2, &Panel3, &Panel4,  &Panel5,  &Panel6, &Panel7,
-                            &Panel8, &Panel9, &Panel10, &Panel11, &Panel12, &Panel17};
-  for (auto* p : panels) *p = nullptr;
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17}) {
-    auto* panel = Get<vcl::TPanel>("Panel" + std::to_string(n));
-    *panels[n == 17 ? 12 : n - 1] = panel;
-  }
+  const std::pair<vcl::TPanel**, int> panels[] = {{&Panel1, 1},   {&Panel2, 2},   {&Panel3, 3},   {&Panel4, 4},
+                                                  {&Panel5, 5},   {&Panel6, 6},   {&Panel7, 7},   {&Panel8, 8},
+                                                  {&Panel9, 9},   {&Panel10, 10}, {&Panel11, 11}, {&Panel12, 12},
+                                                  {&Panel17, 17}};
+  for (auto [slot, n] : panels) *slot = Get<vcl::TPanel>("Panel" + std::to_string(n));
   Label8 = Get<vcl::TLabel>("Label8");
   Label19 = Get<vcl::TLabel>("Label19");
   Label31 = Get<vcl::TLabel>("Label31");

@@ -2,17 +2,12 @@
 // field's change handler, so the order of the steps is part of what the window ends up
 // showing. Only the family database's opening and the site database's block are guarded;
 // a failure anywhere else ends the start-up there and the window opens with what it has.
-#include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <optional>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "data/ODBCAccess.h"
 #include "data/paths.h"
@@ -20,6 +15,7 @@
 #include "data/startup_settings.h"
 #include "engine/site_data.h"
 #include "platform/vcl/number_text.h"
+#include "platform/vcl/text_file.h"
 #include "ui/Detail.h"
 #include "ui/kestrin.h"
 
@@ -41,43 +37,6 @@ int CurrentYear() {
 // Opens a connection set up earlier, as the first dataset that needs it does.
 void Connect(const std::unique_ptr<db::TDatabase>& database) {
   if (database) database->Open();
-}
-
-// The whole text of a file, split into lines at CR LF, LF or a lone CR. A missing or
-// unreadable file, a folder or anything but a plain file is a failure naming the file.
-std::vector<std::string> LoadLines(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  auto fail = [&](const std::string& why) { return std::runtime_error("Cannot open file \"" + path + "\". " + why); };
-  if (fd < 0) throw fail(std::strerror(errno));
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw fail("It is not a file.");
-  }
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = std::strerror(errno);
-      close(fd);
-      throw fail(why);
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 }  // namespace
@@ -228,20 +187,12 @@ void TKestrinForm::UlozCinitelButtonClick() {
     }
     text += "\r\n";
   }
-  const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return;
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  close(fd);
+  vcl::SaveTextQuietly(*path, text);
 }
 
 void TKestrinForm::DetailyButtonClick() {
   if (!DetailForm) throw std::runtime_error("The detail window does not exist");
-  DetailForm->Memo1->Lines = LoadLines(ExecutableFolder() + "kalamita.txt");
+  DetailForm->Memo1->Lines = vcl::LoadLinesFromFile(ExecutableFolder() + "kalamita.txt");
   DetailForm->ShowModal();
 }
 

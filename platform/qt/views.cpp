@@ -25,7 +25,6 @@
 #include "platform/qt/map_canvas.h"
 #include "platform/qt/renderer.h"
 #include "platform/vcl/gis_viewer.h"
-#include "ui/pictures/pictures.h"
 
 namespace kestrin_qt {
 
@@ -132,7 +131,7 @@ QPixmap Picture(const std::string& name) {
   if (name.empty()) return pix;
   const QString key = QStringLiteral("kestrin:") + ToQString(name);
   if (QPixmapCache::find(key, &pix)) return pix;
-  const std::string_view png = pictures::Png(name);
+  const std::string_view png = PictureBytes(name);
   pix.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG");
   QPixmapCache::insert(key, pix);
   return pix;

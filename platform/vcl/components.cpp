@@ -67,6 +67,16 @@ TScreen& Screen() {
   return screen;
 }
 
+namespace {
+TPictureSource pictureSource = nullptr;
+}
+
+void SetPictureSource(TPictureSource source) { pictureSource = source; }
+
+std::string_view PictureBytes(std::string_view name) {
+  return pictureSource ? pictureSource(name) : std::string_view();
+}
+
 std::optional<std::string> ExecuteSaveDialog(const TNonVisual& dialog) {
   const std::string ext = dialog.Setting("DefaultExt");
   if (!Application().OnSaveDialog) return std::nullopt;

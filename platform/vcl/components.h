@@ -119,6 +119,13 @@ struct TScreen {
 };
 TScreen& Screen();
 
+// Where the bytes of the pictures that TImage::Picture and TSpeedButton::Glyph name come
+// from: the program's embedded PNG images, made known by the window that names them. An
+// unknown name, or no source, gives no bytes.
+using TPictureSource = std::string_view (*)(std::string_view name);
+void SetPictureSource(TPictureSource source);
+std::string_view PictureBytes(std::string_view name);
+
 // Runs a save dialog of the form (a non-visual TSaveDialog with its DefaultExt and Filter):
 // the chosen path, with the default extension added when the name has none, or nothing
 // when the user cancelled.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/vcl/number_text.h"
+#include "platform/vcl/text_file.h"
 
 namespace vcl {
 
@@ -104,19 +105,6 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
-// The lines of a text as the INI reader splits them: at "\r\n", "\n" or a lone "\r".
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
 
 // A line as it reads, whatever blanks stand around it, around a section's name or around a
 // key's '='; the empty text for a blank line.
@@ -137,8 +125,8 @@ std::string Normal(std::string_view line) {
 // The reader merges a section named twice, so lines may move; they must not go.
 size_t FirstLostLine(std::string_view original, std::string_view rewritten) {
   std::map<std::string, size_t> available;
-  for (std::string_view line : Lines(rewritten)) ++available[Normal(line)];
-  const std::vector<std::string_view> lines = Lines(original);
+  for (std::string_view line : SplitLines(rewritten)) ++available[Normal(line)];
+  const std::vector<std::string_view> lines = SplitLines(original);
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string n = Normal(lines[i]);
     if (n.empty()) continue;
@@ -173,7 +161,7 @@ std::string Unwritable(const std::string& section, const std::string& ident,
   // A value with a line break or blanks at its ends is written over several lines up to an
   // end tag; a line of its own that reads as that tag would end it early.
   if (value.find('\n') != std::string::npos || blankAtEnds(value)) {
-    for (std::string_view line : Lines(value)) {
+    for (std::string_view line : SplitLines(value)) {
       while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
       if (line == kEndTag) return why;
     }
@@ -271,7 +259,7 @@ TIniFile::Cache* TIniFile::Load(std::string& why, bool& missing) const {
       cache->refusal = "it cannot be read as settings";
     } else if (size_t lost = FirstLostLine(text, rewritten)) {
       cache->refusal = "line " + std::to_string(lost) + " would be lost: " +
-                       std::string(Trim(Lines(text)[lost - 1]));
+                       std::string(Trim(SplitLines(text)[lost - 1]));
     }
   }
   cache_ = std::move(cache);

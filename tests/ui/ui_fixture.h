@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/sample_inputs.h"
 #include "ui/kestrin.h"
 
 namespace kestrin_test {
@@ -26,17 +27,6 @@ class ErrorDisplay {
  private:
   std::function<void(const std::string&)> saved_;
 };
-
-// The inputs a start-up gives on the sample: species, stand parameters and a site.
-inline void FillSampleInputs(TKestrinForm& w) {
-  w.ComboBox1->Items = {"SM", "JD", "BO", "BK", "DB"};
-  w.ComboBox1->ItemIndex = 0;
-  const char* grid[] = {"0", "80", "0.8", "80", "24", "0.9"};
-  for (int c = 0; c < 6; ++c) w.StringGrid2->Cells(c, 1) = grid[c];
-  const char* texts[] = {"",      "17.01.00", "850", "0",  "20",   "2017", "5301", "310.2",
-                         "363.7", "0.5",      "160", "19", "12.1", "0.63", "600"};
-  for (int n = 1; n <= 14; ++n) w.Edit(n)->SetText(texts[n]);
-}
 
 // A window on the sample database with its widgets made, as after start-up: a failing
 // handler goes to the error display, which the test records.
