@@ -1,7 +1,7 @@
 // The program: the start-up without any toolkit, the main window rendered by Qt.
 #include <QApplication>
 
-#include "data/program_main.h"
+#include "app/program_main.h"
 #include "platform/qt/application.h"
 #include "platform/qt/renderer.h"
 #include "platform/vcl/components.h"

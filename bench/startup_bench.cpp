@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/program_main.h"
+#include "app/program_main.h"
 #include "support/startup_fixture.h"
 #include "ui/AboutIni.h"
 #include "ui/kestrin.h"

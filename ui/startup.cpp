@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "data/ODBCAccess.h"
+#include "data/command_line.h"
 #include "data/paths.h"
-#include "data/program_main.h"
 #include "data/startup_settings.h"
 #include "engine/site_data.h"
+#include "platform/db/ODBCAccess.h"
 #include "platform/vcl/number_text.h"
 #include "platform/vcl/text_file.h"
 #include "ui/Detail.h"

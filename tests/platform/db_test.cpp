@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ODBCAccess.h"
+#include "platform/db/ODBCAccess.h"
 #include "platform/db/database.h"
 #include "support/fixture.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "data/ODBCAccess.h"
+#include "platform/db/ODBCAccess.h"
 
 namespace kestrin_test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/paths.h"
-#include "data/program_main.h"
+#include "data/command_line.h"
 #include "support/fixture.h"
 #include "ui/kestrin.h"
 

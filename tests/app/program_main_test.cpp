@@ -1,12 +1,13 @@
 // The program entry without a window toolkit: the windows it makes and in which order, the
 // arguments it passes on, and a start-up that fails part way.
-#include "data/program_main.h"
+#include "app/program_main.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
+#include "data/command_line.h"
 #include "support/startup_fixture.h"
 #include "ui/Detail.h"
 #include "ui/demo.h"

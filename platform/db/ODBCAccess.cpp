@@ -1,4 +1,4 @@
-#include "data/ODBCAccess.h"
+#include "platform/db/ODBCAccess.h"
 
 #include <sql.h>
 #include <odbcinst.h>

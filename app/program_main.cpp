@@ -1,30 +1,15 @@
-#include "data/program_main.h"
+#include "app/program_main.h"
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "data/command_line.h"
 #include "ui/Detail.h"
 #include "ui/demo.h"
 #include "ui/kestrin.h"
-
-namespace {
-
-std::vector<std::string>& Arguments() {
-  static std::vector<std::string> args;
-  return args;
-}
-
-}  // namespace
-
-void SetCommandLine(std::vector<std::string> arguments) { Arguments() = std::move(arguments); }
-
-int ParamCount() { return Arguments().empty() ? 0 : static_cast<int>(Arguments().size()) - 1; }
-
-std::string ParamStr(int index) {
-  if (index < 0 || index >= static_cast<int>(Arguments().size())) return "";
-  return Arguments()[static_cast<size_t>(index)];
-}
 
 int ProgramMain(int argc, char** argv, const std::function<int(TKestrinForm& mainForm)>& runLoop) {
   std::vector<std::string> args;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/ODBCAccess.h"
+#include "platform/db/ODBCAccess.h"
 #include "platform/db/database.h"
 #include "support/fixture.h"
 

@@ -1,0 +1,21 @@
+#include "data/command_line.h"
+
+#include <utility>
+
+namespace {
+
+std::vector<std::string>& Arguments() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+}  // namespace
+
+void SetCommandLine(std::vector<std::string> arguments) { Arguments() = std::move(arguments); }
+
+int ParamCount() { return Arguments().empty() ? 0 : static_cast<int>(Arguments().size()) - 1; }
+
+std::string ParamStr(int index) {
+  if (index < 0 || index >= static_cast<int>(Arguments().size())) return "";
+  return Arguments()[static_cast<size_t>(index)];
+}
