@@ -48,8 +48,3 @@ std::string ExecutableFolder() {
 void RedirectExecutableFolder(std::function<std::string()> source) {
   ExecutableFolderSource() = std::move(source);
 }
-
-std::string UserDataSourceFile() {
-  if (std::string v = Env("ODBCINI"); !v.empty()) return v;
-  return Home() + "/.odbc.ini";
-}

@@ -1,5 +1,5 @@
-// Where the program finds its files: the user's application-data folder, the folder of the
-// program's own file, and the per-user data-source file.
+// Where the program finds its files: the user's application-data folder and the folder of the
+// program's own file.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,3 @@ std::string ExecutableFolder();
 // Makes ExecutableFolder ask `source` instead (a test points it into its own folder, or
 // makes it fail); an empty function goes back to the program's own file.
 void RedirectExecutableFolder(std::function<std::string()> source);
-
-// The per-user data-source file the ODBC installer writes: $ODBCINI when set, else
-// ~/.odbc.ini. Only for telling the user where a registration went.
-std::string UserDataSourceFile();

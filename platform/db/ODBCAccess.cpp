@@ -1,9 +1,18 @@
 #include "platform/db/ODBCAccess.h"
 
-#include <sql.h>
+#include <fcntl.h>
 #include <odbcinst.h>
+#include <pwd.h>
+#include <sql.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,12 +20,21 @@ namespace {
 
 constexpr const char* kDriverName = "SQLite3";
 constexpr const char* kDriverLibrary = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+constexpr const char* kSourceList = "ODBC Data Sources";
 
-// unixODBC's ini reader keeps lines up to 1000 characters; "Database=" and the line end
-// take their share.
+// The driver manager reads the file with fgets into 1000 bytes: a longer line reaches it in
+// pieces of 999, each piece read as a line of its own.
+constexpr size_t kReaderPiece = 999;
+// What a value may hold so that "Database=" and the line end still fit one piece.
 constexpr size_t kMaxIniValue = 1000 - 16;
 
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The reader trims what isspace() calls space in the C locale; the line's '\n' never gets
+// here.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool HasControl(const std::string& s) {
   for (unsigned char c : s)
@@ -24,7 +42,15 @@ bool HasControl(const std::string& s) {
   return false;
 }
 
-bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 // The ini file trims blanks around names and values, takes a line starting with '#' or ';'
 // for a comment and breaks lines at control characters; the connection string "DSN=<name>"
@@ -34,7 +60,7 @@ bool CarriableName(const std::string& name) {
   if (name.empty() || name.size() > 255 || HasControl(name)) return false;
   if (IsBlank(name.front()) || IsBlank(name.back()) || name.front() == '#') return false;
   if (name.find_first_of(";{}=[]") != std::string::npos) return false;
-  return !SameText(name, "ODBC Data Sources") && !SameText(name, "ODBC");
+  return !SameText(name, kSourceList) && !SameText(name, "ODBC");
 }
 
 bool CarriableValue(const std::string& value) {
@@ -42,22 +68,335 @@ bool CarriableValue(const std::string& value) {
   return value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back()));
 }
 
-// Puts the installer into per-user mode for as long as it lives, then back as it was: other
-// code of the process (the driver manager reading data sources) relies on the mode.
-class UserDsnMode {
- public:
-  UserDsnMode() {
-    saved_ = SQLGetConfigMode(&previous_);
-    SQLSetConfigMode(ODBC_USER_DSN);
-  }
-  ~UserDsnMode() { SQLSetConfigMode(saved_ ? previous_ : UWORD(ODBC_BOTH_DSN)); }
-  UserDsnMode(const UserDsnMode&) = delete;
-  UserDsnMode& operator=(const UserDsnMode&) = delete;
+// ---- The file as the driver manager reads it ----
 
- private:
-  UWORD previous_ = ODBC_BOTH_DSN;
-  BOOL saved_ = 0;
+// One piece the reader takes as a line: [begin, end) of the text, its '\n' included.
+struct Piece {
+  size_t begin = 0, end = 0;
+  bool whole = false;  // a whole line of the file, not a part of a longer one
 };
+
+struct KeyAt {
+  std::string name;
+  size_t piece;
+};
+
+struct Section {
+  std::string name;
+  size_t header;              // the piece of its "[name]" line
+  std::vector<KeyAt> keys;    // in file order; the reader uses the first of a name
+};
+
+struct Reading {
+  bool readable = true;  // the reader gives up on a file with a key before any section
+  std::vector<Piece> pieces;
+  std::vector<Section> sections;  // in file order; the reader uses the first of a name
+};
+
+std::vector<Piece> Pieces(std::string_view text) {
+  std::vector<Piece> out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t newline = text.find('\n', at);
+    const size_t lineEnd = newline == std::string_view::npos ? text.size() : newline + 1;
+    const size_t end = std::min(lineEnd, at + kReaderPiece);
+    const bool startsLine = at == 0 || text[at - 1] == '\n';
+    out.push_back({at, end, startsLine && end == lineEnd});
+    at = end;
+  }
+  return out;
+}
+
+// The reader works on C strings: a NUL byte ends the piece for it.
+std::string_view Seen(std::string_view text, const Piece& p) {
+  std::string_view s = text.substr(p.begin, p.end - p.begin);
+  if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+  return s.substr(0, s.find('\0'));
+}
+
+bool IsComment(std::string_view trimmed) {
+  return !trimmed.empty() && (trimmed.front() == '#' || trimmed.front() == ';');
+}
+
+// "[name]" or "[name": the text up to the first ']', trimmed.
+std::string HeaderName(std::string_view trimmed) {
+  std::string_view inside = trimmed.substr(1);
+  return std::string(Trim(inside.substr(0, inside.find(']'))));
+}
+
+// The name of a key line: the text before its first '=' (all of it without one), trimmed.
+std::string_view KeyName(std::string_view line) { return Trim(line.substr(0, line.find('='))); }
+
+Reading Read(std::string_view text) {
+  Reading r;
+  r.pieces = Pieces(text);
+  bool inSection = false;
+  for (size_t i = 0; i < r.pieces.size(); ++i) {
+    const std::string_view raw = Seen(text, r.pieces[i]);
+    const std::string_view line = Trim(raw);
+    // Before the first section only a '[' in the first column opens one; blank lines and
+    // comments are passed over, anything else makes the whole file unreadable.
+    const bool header = inSection ? !line.empty() && line.front() == '[' : !raw.empty() && raw.front() == '[';
+    if (header) {
+      r.sections.push_back({HeaderName(line), i, {}});
+      inSection = true;
+    } else if (line.empty() || IsComment(line)) {
+      continue;
+    } else if (!inSection) {
+      r.readable = false;
+      return r;
+    } else {
+      r.sections.back().keys.push_back({std::string(KeyName(line)), i});
+    }
+  }
+  return r;
+}
+
+const Section* FindSection(const Reading& r, std::string_view name) {
+  for (const Section& s : r.sections)
+    if (SameText(s.name, name)) return &s;
+  return nullptr;
+}
+
+const KeyAt* FindKey(const Section& s, std::string_view name) {
+  for (const KeyAt& k : s.keys)
+    if (SameText(k.name, name)) return &k;
+  return nullptr;
+}
+
+// The value the reader gives for the key, or nothing when it finds none.
+std::optional<std::string> ValueRead(std::string_view text, const Reading& r, std::string_view section,
+                                     std::string_view key) {
+  const Section* s = FindSection(r, section);
+  const KeyAt* k = s ? FindKey(*s, key) : nullptr;
+  if (!k) return std::nullopt;
+  const std::string_view line = Trim(Seen(text, r.pieces[k->piece]));
+  const size_t equals = line.find('=');
+  return std::string(equals == std::string_view::npos ? "" : Trim(line.substr(equals + 1)));
+}
+
+// ---- Setting the keys ----
+
+struct Change {
+  size_t at, length;
+  std::string text;
+};
+
+// The file's own line end: that of its first line, else "\n".
+std::string LineEnd(std::string_view text) {
+  const size_t newline = text.find('\n');
+  return newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string KeyLines(const KeyValues& keys, const std::string& eol) {
+  std::string out;
+  for (const auto& [key, value] : keys) out += key + "=" + value + eol;
+  return out;
+}
+
+// Sets the keys in their section where the reader finds it: a value in place, a missing key
+// after the section's last key line. Returns false when a key the reader would use sits in
+// a piece of a longer line, which cannot be rewritten in place.
+bool SetKeysInPlace(std::string_view text, const Reading& r, const Section& section, const KeyValues& keys,
+                    const std::string& eol, std::vector<Change>& changes) {
+  KeyValues missing;
+  for (const auto& [key, value] : keys) {
+    const KeyAt* k = FindKey(section, key);
+    if (!k) {
+      missing.emplace_back(key, value);
+      continue;
+    }
+    const Piece& p = r.pieces[k->piece];
+    if (!p.whole) return false;
+    std::string_view line = text.substr(p.begin, p.end - p.begin);
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    size_t end = line.size();
+    while (end > 0 && IsSpace(line[end - 1])) --end;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      changes.push_back({p.begin + end, 0, "=" + value});
+      continue;
+    }
+    size_t start = equals + 1;
+    while (start < end && IsSpace(line[start])) ++start;
+    end = std::max(start, end);
+    if (line.substr(start, end - start) != value) changes.push_back({p.begin + start, end - start, value});
+  }
+  if (missing.empty()) return true;
+  // After the line of the section's last key (or of its header): blank lines and comments
+  // that follow stay with whatever comes next.
+  const size_t last = section.keys.empty() ? section.header : section.keys.back().piece;
+  const size_t newline = text.find('\n', r.pieces[last].begin);
+  if (newline == std::string_view::npos)
+    changes.push_back({text.size(), 0, eol + KeyLines(missing, eol)});
+  else
+    changes.push_back({newline + 1, 0, KeyLines(missing, eol)});
+  return true;
+}
+
+bool EndsWithBlankLine(std::string_view text) {
+  if (text.empty() || text.back() != '\n') return false;
+  text.remove_suffix(1);
+  const size_t newline = text.rfind('\n');
+  return Trim(newline == std::string_view::npos ? text : text.substr(newline + 1)).empty();
+}
+
+// The file's text with the data source set, or nothing when that cannot be done so that the
+// driver manager reads back exactly these values.
+std::optional<std::string> WithDataSource(const std::string& text, const std::string& dsn,
+                                          const std::string& driver, const KeyValues& keys) {
+  const Reading r = Read(text);
+  if (!r.readable) return std::nullopt;
+  const std::string eol = LineEnd(text);
+  const std::pair<std::string, KeyValues> wanted[] = {{kSourceList, {{dsn, driver}}}, {dsn, keys}};
+
+  std::vector<Change> changes;
+  std::string newSections;
+  for (const auto& [name, values] : wanted) {
+    if (const Section* s = FindSection(r, name)) {
+      if (!SetKeysInPlace(text, r, *s, values, eol, changes)) return std::nullopt;
+    } else {
+      newSections += "[" + name + "]" + eol + KeyLines(values, eol);
+    }
+  }
+  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at > b.at; });
+  std::string out = text;
+  for (const Change& c : changes) out.replace(c.at, c.length, c.text);
+  if (!newSections.empty()) {
+    if (!out.empty() && out.back() != '\n') out += eol;
+    if (!out.empty() && !EndsWithBlankLine(out)) out += eol;
+    out += newSections;
+  }
+
+  const Reading back = Read(out);
+  if (!back.readable || ValueRead(out, back, kSourceList, dsn) != driver) return std::nullopt;
+  for (const auto& [key, value] : keys)
+    if (ValueRead(out, back, dsn, key) != value) return std::nullopt;
+  return out;
+}
+
+// ---- The file on disk ----
+
+// The file the path names once its links are followed: replacing that file leaves the links
+// as they are. Nothing when a link cannot be read or the links go round in a circle.
+std::optional<std::string> FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;  // a file to be made
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    std::string target(4096, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || size_t(n) >= target.size()) return std::nullopt;
+    target.resize(size_t(n));
+    const size_t slash = path.rfind('/');
+    path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+  }
+  return std::nullopt;
+}
+
+struct FileRead {
+  bool exists = false;
+  struct stat st {};
+  std::string text;
+};
+
+// The whole file, or an empty text for a missing one. Nothing when it is no regular file:
+// it is never opened then, as opening a pipe or a device can wait for ever.
+std::optional<FileRead> ReadWhole(const std::string& path) {
+  FileRead f;
+  if (stat(path.c_str(), &f.st) != 0) {
+    if (errno == ENOENT) return f;
+    return std::nullopt;
+  }
+  if (!S_ISREG(f.st.st_mode)) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  bool ok = fstat(fd, &f.st) == 0 && S_ISREG(f.st.st_mode);
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    else f.text.append(buf, size_t(n));
+  }
+  close(fd);
+  if (!ok) return std::nullopt;
+  f.exists = true;
+  return f;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+enum class Replaced { Done, FileChanged, Failed };
+
+// Writes the text to a new file beside the old one, with its mode (and, where allowed, its
+// owner), makes it durable and gives it the old one's name: whoever reads the file, even
+// after the program is killed at any moment, finds the old text or the new one. Does not
+// rename when the file is no longer the one `old` describes (or, for a new file, when one
+// has appeared).
+Replaced ReplaceWhole(const std::string& path, const std::string& text, const FileRead& old) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string prefix = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +
+                             path.substr(slash == std::string::npos ? 0 : slash + 1) + ".new-" +
+                             std::to_string(getpid()) + "-";
+  static unsigned counter = 0;
+  std::string temp;
+  int fd = -1;
+  for (int tries = 0; fd < 0; ++tries) {
+    temp = prefix + std::to_string(++counter);
+    // 0666 less the umask, as a file the driver manager's installer makes.
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || tries > 100)) return Replaced::Failed;
+  }
+  auto abandon = [&](Replaced why) {
+    if (fd >= 0) close(fd);
+    unlink(temp.c_str());
+    return why;
+  };
+  if (old.exists) {
+    // Owner first: a change of owner may clear mode bits that fchmod then sets.
+    if (old.st.st_uid != geteuid() || old.st.st_gid != getegid())
+      (void)!fchown(fd, old.st.st_uid, old.st.st_gid);
+    if (fchmod(fd, old.st.st_mode & 07777) != 0) return abandon(Replaced::Failed);
+  }
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return abandon(Replaced::Failed);
+    done += size_t(n);
+  }
+  if (fsync(fd) != 0) return abandon(Replaced::Failed);
+  const int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return abandon(Replaced::Failed);
+
+  struct stat now;
+  const bool same = old.exists ? stat(path.c_str(), &now) == 0 && SameFile(now, old.st)
+                               : stat(path.c_str(), &now) != 0 && errno == ENOENT;
+  if (!same) return abandon(Replaced::FileChanged);
+  if (rename(temp.c_str(), path.c_str()) != 0) return abandon(Replaced::Failed);
+  // The new name must outlive a crash too.
+  if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    (void)fsync(dir);
+    close(dir);
+  }
+  return Replaced::Done;
+}
+
+// The installer keeps every value it has read for some 20 seconds, keyed by the file name
+// as the reader gave it ("odbc.ini"), and the driver manager and the driver read the data
+// source through it: a connection made right after the file is replaced would still find
+// the old database path. Only a successful write through the installer empties that cache;
+// the delete of a key that is not there from /dev/null is one that changes nothing.
+void ForgetCachedDataSources() { SQLWritePrivateProfileString("Kestrin", "nothing", nullptr, "/dev/null"); }
 
 }  // namespace
 
@@ -73,15 +412,19 @@ std::string SqliteOdbcDriver() {
   return kDriverLibrary;
 }
 
+std::string UserDataSourceFile() {
+  if (const char* v = std::getenv("ODBCINI"); v && *v) return v;
+  const passwd* pw = getpwuid(getuid());
+  return std::string(pw && pw->pw_dir ? pw->pw_dir : "/home") + "/.odbc.ini";
+}
+
 bool RegisterOdbcDsn(const std::string& DsnName, const std::string& DatabaseFile) {
   if (!CarriableName(DsnName) || !CarriableValue(DatabaseFile)) return false;
 
   const std::string driver = SqliteOdbcDriver();
-  UserDsnMode mode;
-
   // The keys the original registration wrote, in its order, kept as plain keys; then the
   // SQLite driver's own options.
-  const std::vector<std::pair<const char*, std::string>> keys = {
+  const KeyValues keys = {
       {"Driver", driver},
       {"Database", DatabaseFile},
       {"DriverId", "25"},
@@ -100,18 +443,31 @@ bool RegisterOdbcDsn(const std::string& DsnName, const std::string& DatabaseFile
       {"Timeout", "1000"},
   };
 
-  // "odbc.ini" without a path: the installer resolves it to the per-user file of the mode.
-  if (!SQLWritePrivateProfileString("ODBC Data Sources", DsnName.c_str(), driver.c_str(),
-                                    "odbc.ini"))
-    return false;
-  for (const auto& [key, value] : keys)
-    if (!SQLWritePrivateProfileString(DsnName.c_str(), key, value.c_str(), "odbc.ini"))
-      return false;
-
-  // The file path is what matters most: make sure it reads back as given. Every write above
-  // emptied the installer's value cache, so this reads the file.
-  std::vector<char> back(kMaxIniValue + 2, '\0');
-  SQLGetPrivateProfileString(DsnName.c_str(), "Database", "", back.data(), int(back.size()),
-                             "odbc.ini");
-  return DatabaseFile == back.data();
+  const std::optional<std::string> path = FollowLinks(UserDataSourceFile());
+  if (!path) return false;
+  // Another program may replace the file between our reading and our renaming; then read
+  // it again rather than undo its change.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<FileRead> file = ReadWhole(*path);
+    if (!file) return false;
+    const std::optional<std::string> text = WithDataSource(file->text, DsnName, driver, keys);
+    if (!text) return false;
+    if (file->exists && *text == file->text) {
+      ForgetCachedDataSources();
+      return true;
+    }
+    // Replacing needs no write permission on the file itself, and root needs none at all:
+    // the file's own permission decides, as it would for writing into it.
+    if (file->exists && ((file->st.st_mode & 0222) == 0 || access(path->c_str(), W_OK) != 0)) return false;
+    switch (ReplaceWhole(*path, *text, *file)) {
+      case Replaced::Done:
+        ForgetCachedDataSources();
+        return true;
+      case Replaced::FileChanged:
+        continue;
+      case Replaced::Failed:
+        return false;
+    }
+  }
+  return false;
 }
