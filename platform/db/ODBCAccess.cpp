@@ -250,21 +250,22 @@ std::optional<std::string> WithDataSource(const std::string& text, const std::st
   const std::pair<std::string, KeyValues> wanted[] = {{kSourceList, {{dsn, driver}}}, {dsn, keys}};
 
   std::vector<Change> changes;
-  std::string newSections;
+  std::vector<std::string> newSections;
   for (const auto& [name, values] : wanted) {
     if (const Section* s = FindSection(r, name)) {
       if (!SetKeysInPlace(text, r, *s, values, eol, changes)) return std::nullopt;
     } else {
-      newSections += "[" + name + "]" + eol + KeyLines(values, eol);
+      newSections.push_back("[" + name + "]" + eol + KeyLines(values, eol));
     }
   }
   std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at > b.at; });
   std::string out = text;
   for (const Change& c : changes) out.replace(c.at, c.length, c.text);
-  if (!newSections.empty()) {
+  // A new section goes at the end, after a blank line.
+  for (const std::string& section : newSections) {
     if (!out.empty() && out.back() != '\n') out += eol;
     if (!out.empty() && !EndsWithBlankLine(out)) out += eol;
-    out += newSections;
+    out += section;
   }
 
   const Reading back = Read(out);
