@@ -1,0 +1,45 @@
+// Registering a data source in a per-user file that holds 300 sources of other programs: as
+// at every start (the definition is there already, the file is only read) and with a new
+// database path (one new file written, made durable and renamed over the old one).
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/db/ODBCAccess.h"
+#include "support/fixture.h"
+
+namespace {
+
+std::string OtherSources(int count) {
+  std::string list = "; my data sources\n[ODBC Data Sources]\n";
+  std::string sections;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "SRC" + std::to_string(i);
+    list += name + " = Other Driver\n";
+    sections += "\n[" + name + "]\nDriver = Other Driver\n# do not move\nDatabase = /data/" + name + ".db\n";
+  }
+  return list + sections;
+}
+
+void BM_RegisterUnchanged(benchmark::State& state) {
+  kestrin_test::OdbcFixture odbc;
+  std::ofstream(odbc.OdbcIni()) << OtherSources(300);
+  RegisterOdbcDsn("VORANT", "/data/vorant.mdb");
+  for (auto _ : state) benchmark::DoNotOptimize(RegisterOdbcDsn("VORANT", "/data/vorant.mdb"));
+}
+BENCHMARK(BM_RegisterUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_RegisterNewPath(benchmark::State& state) {
+  kestrin_test::OdbcFixture odbc;
+  std::ofstream(odbc.OdbcIni()) << OtherSources(300);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    benchmark::DoNotOptimize(RegisterOdbcDsn("VORANT", flip ? "/data/a.mdb" : "/data/b.mdb"));
+  }
+}
+BENCHMARK(BM_RegisterNewPath)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
