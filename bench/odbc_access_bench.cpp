@@ -9,23 +9,15 @@
 
 #include "platform/db/ODBCAccess.h"
 #include "support/fixture.h"
+#include "support/user_odbc_ini.h"
 
 namespace {
 
-std::string OtherSources(int count) {
-  std::string list = "; my data sources\n[ODBC Data Sources]\n";
-  std::string sections;
-  for (int i = 0; i < count; ++i) {
-    const std::string name = "SRC" + std::to_string(i);
-    list += name + " = Other Driver\n";
-    sections += "\n[" + name + "]\nDriver = Other Driver\n# do not move\nDatabase = /data/" + name + ".db\n";
-  }
-  return list + sections;
-}
+using kestrin_test::UserOdbcIni;
 
 void BM_RegisterUnchanged(benchmark::State& state) {
   kestrin_test::OdbcFixture odbc;
-  std::ofstream(odbc.OdbcIni()) << OtherSources(300);
+  std::ofstream(odbc.OdbcIni()) << UserOdbcIni(300);
   RegisterOdbcDsn("VORANT", "/data/vorant.mdb");
   for (auto _ : state) benchmark::DoNotOptimize(RegisterOdbcDsn("VORANT", "/data/vorant.mdb"));
 }
@@ -33,7 +25,7 @@ BENCHMARK(BM_RegisterUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_RegisterNewPath(benchmark::State& state) {
   kestrin_test::OdbcFixture odbc;
-  std::ofstream(odbc.OdbcIni()) << OtherSources(300);
+  std::ofstream(odbc.OdbcIni()) << UserOdbcIni(300);
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;

@@ -25,10 +25,12 @@
 #include "platform/db/ODBCAccess.h"
 #include "platform/db/database.h"
 #include "support/fixture.h"
+#include "support/user_odbc_ini.h"
 
 namespace {
 
 using kestrin_test::OdbcFixture;
+using kestrin_test::UserOdbcIni;
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -218,19 +220,6 @@ std::string OurKeys(const std::string& file, const std::string& eol = "\n",
   return out;
 }
 
-// A user's file with many sources of other programs, each with a comment and blanks around
-// '=', and one value longer than the driver manager's line.
-std::string ManySources(int count) {
-  std::string list = "; my data sources\n[ODBC Data Sources]\n";
-  std::string sections;
-  for (int i = 0; i < count; ++i) {
-    const std::string name = "SRC" + std::to_string(i);
-    list += name + " = Other Driver\n";
-    sections += "\n[" + name + "]\nDriver = Other Driver\n# do not move\nDatabase = /data/" + name + ".db\n";
-  }
-  return list + sections + "Description=" + std::string(1213, 'd') + "\n";
-}
-
 std::optional<std::string> FileText(const std::string& path) {
   if (!fs::exists(path)) return std::nullopt;
   return ReadText(path);
@@ -387,7 +376,7 @@ pid_t RegisterInChild(const Prepare& prepare, const std::vector<Registration>& l
 // A disk that fills up while the new file is written (the file-size limit reached halfway):
 // the registration fails and the file is exactly as it was, with nothing left beside it.
 TEST_F(OdbcAccessTest, AFileSizeLimitReachedHalfwayLeavesTheFileAsItWas) {
-  const std::string before = ManySources(300);
+  const std::string before = UserOdbcIni(300);
   WriteText(odbc_.OdbcIni(), before);
   const pid_t pid = RegisterInChild(
       [&] {
@@ -408,7 +397,7 @@ TEST_F(OdbcAccessTest, AFileSizeLimitReachedHalfwayLeavesTheFileAsItWas) {
 // A program killed at any moment while registering leaves the old file or the new one,
 // whole, never less.
 TEST_F(OdbcAccessTest, AKilledRegistrationLeavesTheOldFileOrTheNewOne) {
-  const std::string before = ManySources(300);
+  const std::string before = UserOdbcIni(300);
   const std::vector<Registration> loop = {{"VORANT", "/data/a.mdb"}, {"VORANT", "/data/b.mdb"}};
   std::set<std::string> whole = {before};
   WriteText(odbc_.OdbcIni(), before);
@@ -470,7 +459,7 @@ TEST_F(OdbcAccessTest, TheDriverManagerReachesBothSourcesAndANewPathAtOnce) {
   const auto make = [&](const std::string& name) {
     return odbc_.MakeFile(name + ".sqlite", "CREATE TABLE W (V TEXT); INSERT INTO W VALUES ('" + name + "');");
   };
-  WriteText(odbc_.OdbcIni(), ManySources(3));
+  WriteText(odbc_.OdbcIni(), UserOdbcIni(3));
   ASSERT_TRUE(RegisterOdbcDsn("STANOVISTE", make("site")));
   ASSERT_TRUE(RegisterOdbcDsn("VORANT", make("family")));
   EXPECT_EQ(ValueByDsn("STANOVISTE"), "site");
