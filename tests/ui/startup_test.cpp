@@ -185,6 +185,44 @@ TEST(StartupSiteRow, TheFirstSeriesOfTheFirstSelectedStandFillsTheInputs) {
                                       "D'1|1|1", "D'1|2|1"}));
 }
 
+// A family file made by another tool may declare every number column REAL; the driver then
+// writes a whole number as "490.0" and a selected stand's filter as "1.0".
+TEST(StartupSiteRow, RealColumnsLoadAsNumberTextAndTheStandFilterKeepsTheSelected) {
+  StartupFolder f;
+  ExecSql(f.FamilyFile(), R"(
+    ALTER TABLE SITES RENAME TO integer_SITES;
+    CREATE TABLE SITES (stand TEXT COLLATE NOCASE, series REAL, filter REAL, duration REAL,
+      inputs TEXT COLLATE NOCASE, ecoregion TEXT COLLATE NOCASE, latitude REAL, longitude REAL,
+      altitude REAL, aspect REAL, slope REAL, year REAL, type TEXT COLLATE NOCASE, N2O REAL,
+      CO2 REAL, nutrient REAL, season REAL, amplitude REAL, temperature REAL, moisture REAL,
+      rainfall REAL);
+    INSERT INTO SITES SELECT * FROM integer_SITES;
+    DROP TABLE integer_SITES;
+    ALTER TABLE PLOTS RENAME TO integer_PLOTS;
+    CREATE TABLE PLOTS (stand TEXT COLLATE NOCASE, filter REAL);
+    INSERT INTO PLOTS SELECT * FROM integer_PLOTS;
+    DROP TABLE integer_PLOTS;
+    UPDATE SITES SET altitude = 490, aspect = 0, slope = 0, latitude = 48
+      WHERE stand = '101a' AND series = 1;
+  )");
+  TKestrinForm& w = f.Start();
+  ASSERT_EQ(f.failure, "");
+  EXPECT_EQ(w.StandsQuery.RecordCount(), 7);  // the series of the five selected stands
+  EXPECT_EQ(w.StandBox->Items.size(), 5u);
+  EXPECT_EQ(w.StandBox->GetTextProperty("Text"), "101a");
+  EXPECT_EQ(w.Caption, kDesignedCaption + kSuffix + "101a]");
+  const std::pair<vcl::TEdit*, const char*> site[] = {
+      {w.DurationEdit, "60"}, {w.Edit1, "17.01.00"}, {w.Edit15, "48"}, {w.Edit16, "19.6483"},
+      {w.Edit2, "490"},       {w.Edit3, "0"},        {w.Edit4, "0"},   {w.Edit5, "2010"},
+      {w.Edit6, "3305"},      {w.DBEdit2, "1"}};
+  for (auto [field, text] : site) EXPECT_EQ(field->Text(), text) << field->Name();
+  EXPECT_EQ(ClimateTexts(w), "322.4|389.6|0.62|178|19.7|13.8|0.55|512|");
+  // The next series is found by the number the stand row hands on.
+  w.DBNavigator1->ClickButton(vcl::nbNext);
+  EXPECT_EQ(w.DBEdit2->Text(), "2");
+  EXPECT_EQ(w.Edit5->Text(), "2030");
+}
+
 TEST(StartupSiteRow, AGeneralizedStandTakesTheClimateItsSiteImplies) {
   StartupFolder f;
   ExecSql(f.FamilyFile(), "UPDATE PLOTS SET filter = 0 WHERE stand = '101a'");
