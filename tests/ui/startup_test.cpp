@@ -15,6 +15,7 @@
 #include "data/startup_settings.h"
 #include "engine/derived_climate.h"
 #include "engine/site_derivation.h"
+#include "platform/gis/layer.h"
 #include "platform/vcl/ini_file.h"
 #include "platform/vcl/number_text.h"
 #include "support/startup_fixture.h"
@@ -405,6 +406,42 @@ TEST(StartupSiteDatabase, AMissingSiteDatabaseEndsItsBlockAndIsNotMadeEmpty) {
   EXPECT_TRUE(w.StandsQuery.Active());  // the family database opened before
   EXPECT_EQ(w.NMVLabel, "nadmorská výška:");
   EXPECT_TRUE(errors.messages.empty());
+}
+
+// Map files copied from another system often carry their extensions in upper or mixed case;
+// the start-up still loads the map and goes on to the end.
+TEST(StartupMap, CompanionsWithExtensionsInAnyCaseLoadTheMap) {
+  struct Case {
+    const char* what;
+    const char* shp;
+    const char* shx;
+    const char* dbf;
+  } cases[] = {
+      {"upper-case companions", "stanoviste.shp", "stanoviste.SHX", "stanoviste.DBF"},
+      {"mixed-case companions", "stanoviste.shp", "stanoviste.Shx", "stanoviste.dBf"},
+      {"every extension upper case", "stanoviste.SHP", "stanoviste.SHX", "stanoviste.DBF"},
+  };
+  for (const Case& c : cases) {
+    StartupFolder f;
+    const std::string base = f.AppFolder() + "/stanoviste";
+    const int shapes = [&] {
+      gis::TGIS_LayerSHP sample;
+      sample.Path = base + ".shp";
+      sample.Open();
+      return sample.ShapeCount();
+    }();
+    fs::rename(base + ".shp", f.AppFolder() + "/" + c.shp);
+    fs::rename(base + ".shx", f.AppFolder() + "/" + c.shx);
+    fs::rename(base + ".dbf", f.AppFolder() + "/" + c.dbf);
+    ErrorDisplay errors;
+    TKestrinForm& w = f.Start();
+    EXPECT_EQ(f.failure, "") << c.what;
+    EXPECT_TRUE(errors.messages.empty()) << c.what;
+    ASSERT_FALSE(w.GIS->IsEmpty()) << c.what;
+    EXPECT_EQ(w.GIS->Items(0).ShapeCount(), shapes) << c.what;
+    EXPECT_EQ(w.Caption, kDesignedCaption + kSuffix + "101a]") << c.what;
+    EXPECT_GT(w.RecalculationCount, 0) << c.what;
+  }
 }
 
 // A language.ini that must not be written over ends the start-up at the export, untouched.
