@@ -187,25 +187,31 @@ TEST(StartupSiteRow, TheFirstSeriesOfTheFirstSelectedStandFillsTheInputs) {
 }
 
 // A family file made by another tool may declare every number column REAL; the driver then
-// writes a whole number as "490.0" and a selected stand's filter as "1.0".
+// writes a whole number as "490.0" and a selected stand's filter as "1.0". Rebuilds SITES
+// and PLOTS so, with `stand` giving each row's stand in a column of type `standType`.
+void DeclareNumberColumnsReal(const std::string& family, const std::string& standType,
+                              const std::string& stand = "stand") {
+  ExecSql(family, "ALTER TABLE SITES RENAME TO integer_SITES;"
+                  "CREATE TABLE SITES (stand " + standType + ", series REAL, filter REAL, duration REAL,"
+                  "  inputs TEXT COLLATE NOCASE, ecoregion TEXT COLLATE NOCASE, latitude REAL, longitude REAL,"
+                  "  altitude REAL, aspect REAL, slope REAL, year REAL, type TEXT COLLATE NOCASE, N2O REAL,"
+                  "  CO2 REAL, nutrient REAL, season REAL, amplitude REAL, temperature REAL, moisture REAL,"
+                  "  rainfall REAL);"
+                  "INSERT INTO SITES SELECT " + stand + ", series, filter, duration, inputs, ecoregion, latitude,"
+                  "  longitude, altitude, aspect, slope, year, type, N2O, CO2, nutrient, season, amplitude,"
+                  "  temperature, moisture, rainfall FROM integer_SITES;"
+                  "DROP TABLE integer_SITES;"
+                  "ALTER TABLE PLOTS RENAME TO integer_PLOTS;"
+                  "CREATE TABLE PLOTS (stand " + standType + ", filter REAL);"
+                  "INSERT INTO PLOTS SELECT " + stand + ", filter FROM integer_PLOTS;"
+                  "DROP TABLE integer_PLOTS;");
+}
+
 TEST(StartupSiteRow, RealColumnsLoadAsNumberTextAndTheStandFilterKeepsTheSelected) {
   StartupFolder f;
-  ExecSql(f.FamilyFile(), R"(
-    ALTER TABLE SITES RENAME TO integer_SITES;
-    CREATE TABLE SITES (stand TEXT COLLATE NOCASE, series REAL, filter REAL, duration REAL,
-      inputs TEXT COLLATE NOCASE, ecoregion TEXT COLLATE NOCASE, latitude REAL, longitude REAL,
-      altitude REAL, aspect REAL, slope REAL, year REAL, type TEXT COLLATE NOCASE, N2O REAL,
-      CO2 REAL, nutrient REAL, season REAL, amplitude REAL, temperature REAL, moisture REAL,
-      rainfall REAL);
-    INSERT INTO SITES SELECT * FROM integer_SITES;
-    DROP TABLE integer_SITES;
-    ALTER TABLE PLOTS RENAME TO integer_PLOTS;
-    CREATE TABLE PLOTS (stand TEXT COLLATE NOCASE, filter REAL);
-    INSERT INTO PLOTS SELECT * FROM integer_PLOTS;
-    DROP TABLE integer_PLOTS;
-    UPDATE SITES SET altitude = 490, aspect = 0, slope = 0, latitude = 48
-      WHERE stand = '101a' AND series = 1;
-  )");
+  DeclareNumberColumnsReal(f.FamilyFile(), "TEXT COLLATE NOCASE");
+  ExecSql(f.FamilyFile(), "UPDATE SITES SET altitude = 490, aspect = 0, slope = 0, latitude = 48 "
+                          "WHERE stand = '101a' AND series = 1");
   TKestrinForm& w = f.Start();
   ASSERT_EQ(f.failure, "");
   EXPECT_EQ(w.StandsQuery.RecordCount(), 7);  // the series of the five selected stands
@@ -222,6 +228,23 @@ TEST(StartupSiteRow, RealColumnsLoadAsNumberTextAndTheStandFilterKeepsTheSelecte
   w.DBNavigator1->ClickButton(vcl::nbNext);
   EXPECT_EQ(w.DBEdit2->Text(), "2");
   EXPECT_EQ(w.Edit5->Text(), "2030");
+}
+
+// Stands numbered in a number column: the stand list, the caption and the site row's stand
+// read as whole numbers, and the stand a row hands on finds its site row.
+TEST(StartupSiteRow, NumberedStandsInARealColumnReadAsWholeNumbers) {
+  StartupFolder f;
+  DeclareNumberColumnsReal(f.FamilyFile(), "REAL",
+                           "CASE stand WHEN '101a' THEN 101 WHEN '101b' THEN 102 WHEN 'D''1' THEN 500 ELSE stand END");
+  TKestrinForm& w = f.Start();
+  ASSERT_EQ(f.failure, "");
+  std::vector<std::string> stands = w.StandBox->Items;
+  std::sort(stands.begin(), stands.end());
+  EXPECT_EQ(stands, (std::vector<std::string>{"101", "102", "205", "307", "500"}));
+  EXPECT_EQ(w.StandBox->GetTextProperty("Text"), "101");
+  EXPECT_EQ(w.Caption, kDesignedCaption + kSuffix + "101]");
+  EXPECT_EQ(w.Edit1->Text(), "17.01.00");
+  EXPECT_EQ(w.Edit2->Text(), "612.5");
 }
 
 TEST(StartupSiteRow, AGeneralizedStandTakesTheClimateItsSiteImplies) {
