@@ -434,15 +434,14 @@ TEST(StartupSiteDatabase, AMissingSiteDatabaseEndsItsBlockAndIsNotMadeEmpty) {
 // Map files copied from another system often carry their extensions in upper or mixed case;
 // the start-up still loads the map and goes on to the end.
 TEST(StartupMap, CompanionsWithExtensionsInAnyCaseLoadTheMap) {
+  const char* const kSampleNames[] = {"stanoviste.shp", "stanoviste.shx", "stanoviste.dbf"};
   struct Case {
     const char* what;
-    const char* shp;
-    const char* shx;
-    const char* dbf;
+    std::vector<std::string> names;  // the sample's three files renamed, in that order
   } cases[] = {
-      {"upper-case companions", "stanoviste.shp", "stanoviste.SHX", "stanoviste.DBF"},
-      {"mixed-case companions", "stanoviste.shp", "stanoviste.Shx", "stanoviste.dBf"},
-      {"every extension upper case", "stanoviste.SHP", "stanoviste.SHX", "stanoviste.DBF"},
+      {"upper-case companions", {"stanoviste.shp", "stanoviste.SHX", "stanoviste.DBF"}},
+      {"mixed-case companions", {"stanoviste.shp", "stanoviste.Shx", "stanoviste.dBf"}},
+      {"every extension upper case", {"stanoviste.SHP", "stanoviste.SHX", "stanoviste.DBF"}},
   };
   for (const Case& c : cases) {
     StartupFolder f;
@@ -453,9 +452,8 @@ TEST(StartupMap, CompanionsWithExtensionsInAnyCaseLoadTheMap) {
       sample.Open();
       return sample.ShapeCount();
     }();
-    fs::rename(base + ".shp", f.AppFolder() + "/" + c.shp);
-    fs::rename(base + ".shx", f.AppFolder() + "/" + c.shx);
-    fs::rename(base + ".dbf", f.AppFolder() + "/" + c.dbf);
+    for (size_t i = 0; i < c.names.size(); ++i)
+      fs::rename(f.AppFolder() + "/" + kSampleNames[i], f.AppFolder() + "/" + c.names[i]);
     ErrorDisplay errors;
     TKestrinForm& w = f.Start();
     EXPECT_EQ(f.failure, "") << c.what;
