@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -94,6 +95,70 @@ std::string DsnDatabaseFile(const std::string& dsn) {
   char buf[1024] = {};
   SQLGetPrivateProfileString(dsn.c_str(), "Database", "", buf, sizeof buf, "odbc.ini");
   return buf;
+}
+
+// The SQL types the driver gives a column whose declared type is a number (or, without a
+// declared type, whose first value is one).
+bool IsNumberType(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How the driver writes a stored number: an optional '-', digits, then for a floating value
+// a fraction and perhaps an exponent ("490", "490.0", "-0.125", "1.0e+20"). Anything else
+// in a number column is a text that was stored there, blanks and signs included.
+enum class NumberForm { NotANumber, Whole, Floating };
+
+NumberForm FormOf(std::string_view text) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
+    return i > start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (!digits()) return NumberForm::NotANumber;
+  if (i == text.size()) return NumberForm::Whole;
+  if (text[i] == '.') {
+    ++i;
+    if (!digits()) return NumberForm::NotANumber;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return NumberForm::NotANumber;
+  }
+  return i == text.size() ? NumberForm::Floating : NumberForm::NotANumber;
+}
+
+// A value of a number column as the program writes numbers. A whole number stays as the
+// driver gave it, with every digit (a 64-bit integer has more than fifteen); a floating
+// value becomes its number text with fifteen significant digits, as many as the driver
+// writes; a stored text stays as it is.
+std::string NumberColumnText(const std::string& stored) {
+  double value = 0;
+  if (FormOf(stored) == NumberForm::Floating && vcl::TryStrToDouble(stored, value))
+    return vcl::FloatToStr(value);
+  return stored;
+}
+
+// The value of a number column as a number, for comparing; false for a stored text.
+bool NumberColumnValue(const std::string& stored, double& value) {
+  return FormOf(stored) != NumberForm::NotANumber && vcl::TryStrToDouble(stored, value);
 }
 
 std::string QuoteIdentifier(const std::string& name) {
@@ -187,6 +252,7 @@ FileStamp ReadStamp(const std::string& path, int& fd) {
 struct TDatabase::Impl {
   struct Result {
     std::vector<std::string> columns;
+    std::vector<bool> numeric;
     std::vector<std::optional<std::string>> cells;
     size_t rows = 0;
   };
@@ -203,6 +269,7 @@ struct TDatabase::Impl {
     bool described = false;
     SQLSMALLINT params = 0;
     std::vector<std::string> columns;
+    std::vector<bool> numeric;
     // Column-wise bound blocks; a statement that once gave a longer value reads its values
     // piece by piece (SQLGetData) from then on.
     bool bound = false;
@@ -431,6 +498,7 @@ TDatabase::Impl::Result TDatabase::Impl::Run(const std::string& text,
     SQLSMALLINT ncols = 0;
     if (!Ok(SQLNumResultCols(stmt, &ncols))) throw fail(Diagnostics(SQL_HANDLE_STMT, stmt));
     s.columns.clear();
+    s.numeric.clear();
     for (SQLUSMALLINT c = 1; c <= ncols; ++c) {
       SQLCHAR name[512] = {};
       SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
@@ -439,6 +507,7 @@ TDatabase::Impl::Result TDatabase::Impl::Run(const std::string& text,
                              &nullable)))
         throw fail(Diagnostics(SQL_HANDLE_STMT, stmt));
       s.columns.emplace_back(reinterpret_cast<const char*>(name));
+      s.numeric.push_back(IsNumberType(type));
     }
     // The names of a statement without a wildcard come from its own text; those of a
     // wildcard statement hold until the file changes, when CheckSchema drops it.
@@ -447,6 +516,7 @@ TDatabase::Impl::Result TDatabase::Impl::Run(const std::string& text,
   const size_t ncols = s.columns.size();
   Result result;
   result.columns = s.columns;
+  result.numeric = s.numeric;
   if (ncols == 0) return result;  // a statement without a result set: no rows
 
   // Block fetches into bound buffers: one call per block of rows instead of one per value.
@@ -688,6 +758,7 @@ TDataSet::TDataSet(const TDataSet& o)
       Filtered(o.Filtered),
       active_(o.active_),
       columns_(o.columns_),
+      numeric_(o.numeric_),
       cells_(o.cells_),
       rowCount_(o.rowCount_),
       visible_(o.visible_),
@@ -703,6 +774,7 @@ TDataSet& TDataSet::operator=(const TDataSet& o) {
   Filtered = o.Filtered;
   active_ = o.active_;
   columns_ = o.columns_;
+  numeric_ = o.numeric_;
   cells_ = o.cells_;
   rowCount_ = o.rowCount_;
   visible_ = o.visible_;
@@ -735,6 +807,7 @@ void TDataSet::Open() {
     TDatabase::Impl::Result result = db->impl().Run(text, params);
 
     columns_ = std::move(result.columns);
+    numeric_ = std::move(result.numeric);
     cells_ = std::move(result.cells);
     rowCount_ = result.rows;
     applied_ = filter;
@@ -764,6 +837,7 @@ void TDataSet::Close() {
 void TDataSet::CloseRows() {
   active_ = false;
   columns_.clear();
+  numeric_.clear();
   cells_.clear();
   rowCount_ = 0;
   visible_.clear();
@@ -778,9 +852,18 @@ void TDataSet::ApplyFilter() const {
     int col = ColumnIndex(applied_.column);
     if (col < 0) throw EDatabaseError("Field '" + applied_.column + "' not found");
     const size_t n = columns_.size();
+    // A number column holds "1.0" where the filter says "1": such a column compares numbers.
+    const bool numeric = numeric_[size_t(col)];
+    double wanted = 0;
+    const bool byNumber = numeric && vcl::TryStrToDouble(applied_.value, wanted);
     for (size_t r = 0; r < rowCount_; ++r) {
       const auto& cell = cells_[r * n + size_t(col)];
-      if (cell && *cell == applied_.value) rows.push_back(r);
+      if (!cell) continue;
+      double value = 0;
+      const bool passes = byNumber  ? NumberColumnValue(*cell, value) && value == wanted
+                          : numeric ? NumberColumnText(*cell) == applied_.value
+                                    : *cell == applied_.value;
+      if (passes) rows.push_back(r);
     }
   } else {
     rows.resize(rowCount_);
@@ -967,7 +1050,8 @@ bool TField::IsNull() const { return Value() == nullptr; }
 
 std::string TField::AsString() const {
   const auto* v = Value();
-  return v ? **v : std::string();
+  if (!v) return std::string();
+  return ds_->numeric_[size_t(col_)] ? NumberColumnText(**v) : **v;
 }
 
 double TField::AsFloat() const {
@@ -975,7 +1059,7 @@ double TField::AsFloat() const {
   if (!v) return 0;
   double x = 0;
   if (!vcl::TryStrToDouble(**v, x))
-    throw EDatabaseError("'" + **v + "' is not a valid floating point value for field '" +
+    throw EDatabaseError("'" + AsString() + "' is not a valid floating point value for field '" +
                          ds_->columns_[col_] + "'");
   return x;
 }
@@ -995,7 +1079,7 @@ int32_t TField::AsInteger() const {
     for (size_t i = dot + 1; zeros && i <= end; ++i) zeros = text[i] == '0';
     if (zeros && vcl::TryStrToInt(std::string_view(text).substr(0, dot), out)) return out;
   }
-  throw EDatabaseError("'" + text + "' is not a valid integer value for field '" +
+  throw EDatabaseError("'" + AsString() + "' is not a valid integer value for field '" +
                        ds_->columns_[col_] + "'");
 }
 

@@ -133,7 +133,9 @@ class TBookmark {
 };
 
 // One column of the current row. Reading a dataset without a current row gives 0 or the
-// empty text; NULL reads the same way.
+// empty text; NULL reads the same way. A column the driver reports as a number reads as
+// text in the program's number text ("490", not the driver's "490.0"); a whole number keeps
+// every digit the driver gave, and a text stored in a number column reads as stored.
 class TField {
  public:
   TField(const TDataSet* ds, int column) : ds_(ds), col_(column) {}
@@ -189,9 +191,10 @@ class TDataSet {
   TField Fields(int index) const { return TField(this, index); }
 
   // Client-side filter: keeps the rows whose column equals the value exactly (case and
-  // every character). An empty column name means no filter. A change of the filter or of
-  // Filtered on an open dataset takes effect at the next cursor call and moves to the first
-  // passing row.
+  // every character). On a number column a value that is a number is compared as a number
+  // ("1" keeps 1.0); any other value is compared with the column's text as read. An empty
+  // column name means no filter. A change of the filter or of Filtered on an open dataset
+  // takes effect at the next cursor call and moves to the first passing row.
   void SetFilter(std::string column, std::string value);
   bool Filtered = false;
 
@@ -237,6 +240,7 @@ class TDataSet {
 
   bool active_ = false;
   std::vector<std::string> columns_;
+  std::vector<bool> numeric_;  // per column: the driver reports a number type
   // Row-major cells, columns_.size() per row: one allocation for the whole result.
   std::vector<std::optional<std::string>> cells_;
   size_t rowCount_ = 0;
@@ -295,7 +299,8 @@ class TQuery : public TDataSet {
 };
 
 // All rows of one table; with a filter set and Filtered on, the filter is folded into the
-// statement as an exact comparison, so only the rows of that value are fetched.
+// statement as an exact comparison, so only the rows of that value are fetched. The value is
+// bound as text, which the database compares as a number against a number column.
 class TTable : public TDataSet {
  public:
   std::string TableName;

@@ -169,7 +169,9 @@ class TGIS_LayerVector {
 };
 
 // A polygon layer over the three files of a shapefile: Path names the .shp; the .shx and
-// the .dbf lie beside it. Every file is checked whole before it is trusted.
+// the .dbf lie beside it. Each file is the one of that name or, when there is none, the one
+// whose extension differs only in case (NAME.SHX). Every file is checked whole before it is
+// trusted.
 class TGIS_LayerSHP : public TGIS_LayerVector {
  public:
   std::string Path;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -350,25 +351,57 @@ std::vector<std::string> ReadIdLo(const File& dbf, std::uint64_t expectedRecords
   return texts;
 }
 
-// The companions of the .shp: the same name with .shx and .dbf, in the case of its extension.
-std::string Companion(const std::string& shpPath, bool upper, const char* lowerExt, const char* upperExt) {
-  return shpPath.substr(0, shpPath.size() - 4) + (upper ? upperExt : lowerExt);
+std::string AsciiLower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+  return s;
+}
+
+// The file a map file is read from. Files copied from another system often come with their
+// extensions in upper case (NAME.SHX beside NAME.shp), so when the name asked for is not
+// there, the file of that folder whose name differs only in the case of the extension is
+// taken; of several such, the first in byte order. With none, the name asked for, so that
+// the failure names the file that was looked for. `wanted` ends in a four-character
+// extension.
+std::string FindMapFile(const std::string& wanted) {
+  struct stat st {};
+  if (::lstat(wanted.c_str(), &st) == 0 || errno != ENOENT) return wanted;
+  const size_t slash = wanted.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : wanted.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
+  const std::string stem = name.substr(0, name.size() - 4);
+  const std::string extension = AsciiLower(name.substr(name.size() - 4));
+  std::string found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (candidate.size() == name.size() && candidate.compare(0, stem.size(), stem) == 0 &&
+        AsciiLower(candidate.substr(stem.size())) == extension && (found.empty() || candidate < found))
+      found = candidate;
+  }
+  return found.empty() ? wanted : (slash == std::string::npos ? found : folder + found);
+}
+
+// A companion of the .shp: the same name with the extension `lowerExt`, first in the case of
+// the .shp's own extension.
+std::string Companion(const std::string& shpPath, const char* lowerExt) {
+  std::string ext = lowerExt;
+  if (shpPath.compare(shpPath.size() - 3, 3, "SHP") == 0)
+    for (char& ch : ext) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+  return FindMapFile(shpPath.substr(0, shpPath.size() - 4) + ext);
 }
 
 }  // namespace
 
 std::vector<ShapeRecord> ReadPolygonShapefile(const std::string& path) {
   std::string shpPath = path;
-  auto lower = [](std::string s) {
-    for (char& ch : s) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    return s;
-  };
-  if (shpPath.size() < 4 || lower(shpPath.substr(shpPath.size() - 4)) != ".shp") shpPath += ".shp";
-  bool upper = shpPath.substr(shpPath.size() - 3) == "SHP";
+  if (shpPath.size() < 4 || AsciiLower(shpPath.substr(shpPath.size() - 4)) != ".shp") shpPath += ".shp";
+  shpPath = FindMapFile(shpPath);
 
+  // Every byte shapelib decodes comes from these buffers, through the hooks above: it opens
+  // no file of its own, so what it reads is exactly what was found and checked here.
   File shp = ReadWhole(shpPath);
-  File shx = ReadWhole(Companion(shpPath, upper, ".shx", ".SHX"));
-  File dbf = ReadWhole(Companion(shpPath, upper, ".dbf", ".DBF"));
+  File shx = ReadWhole(Companion(shpPath, ".shx"));
+  File dbf = ReadWhole(Companion(shpPath, ".dbf"));
 
   CheckMainHeader(shp);
   CheckMainHeader(shx);

@@ -253,3 +253,67 @@ TEST(LayerFile, EveryBadFileFailsOnceNamingTheFileAndPrintsNothing) {
     EXPECT_FALSE(map.PictureStale());
   }
 }
+
+// Map files copied from another system often carry upper-case extensions. Each file is the
+// name asked for when that is there, else the one whose extension differs only in case; the
+// layer then holds what those very files hold. Map "one" has a single square A, map "two"
+// the squares of kSquares; a name in the list below is a file of "one" renamed to it, a name
+// after '=' a file of "two" (or "junk" for bytes that are no map file).
+TEST(LayerFile, CompanionsAreFoundWhateverTheCaseOfTheirExtension) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // "<name>" from map one, "<name>=two" or "<name>=junk"
+    int shapes;                      // 0: the open fails
+    const char* failingFile;         // named by the failure
+  } cases[] = {
+      {"lower case", {"stanoviste.shp", "stanoviste.shx", "stanoviste.dbf"}, 1, ""},
+      {"upper-case companions", {"stanoviste.shp", "stanoviste.SHX", "stanoviste.DBF"}, 1, ""},
+      {"mixed-case companions", {"stanoviste.shp", "stanoviste.sHx", "stanoviste.Dbf"}, 1, ""},
+      {"every extension upper case", {"stanoviste.SHP", "stanoviste.SHX", "stanoviste.DBF"}, 1, ""},
+      {"the exact name comes first",
+       {"stanoviste.shp", "stanoviste.shx", "stanoviste.dbf", "stanoviste.SHX=junk", "stanoviste.DBF=junk"}, 1, ""},
+      {"an exact name that is bad is not passed over",
+       {"stanoviste.shp", "stanoviste.shx=junk", "stanoviste.SHX", "stanoviste.dbf"}, 0, "stanoviste.shx"},
+      {"of several cases the first in byte order",
+       {"stanoviste.shp", "stanoviste.SHX", "stanoviste.sHX=junk", "stanoviste.dbf"}, 1, ""},
+      {"the files of the other map are read whole",
+       {"stanoviste.shp=two", "stanoviste.SHX=two", "stanoviste.dbf=two", "stanoviste.DBF"}, 4, ""},
+      {"a name that differs elsewhere is no companion",
+       {"stanoviste.shp", "STANOVISTE.SHX", "stanoviste.dbf"}, 0, "stanoviste.shx"},
+      {"an extension that only looks alike", {"stanoviste.shp", "stanoviste.shx.bak", "stanoviste.dbf"}, 0,
+       "stanoviste.shx"},
+      {"no .shp at all", {"stanoviste.SHX", "stanoviste.DBF"}, 0, "stanoviste.shp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapFolder source, folder;
+    const std::string one = source.Write("one", "shape A\nring\n0 0\n0 10\n10 10\n10 0\n");
+    const std::string two = source.Write("two", kSquares);
+    for (const std::string& file : c.files) {
+      const size_t eq = file.find('=');
+      const std::string name = file.substr(0, eq);
+      const std::string from = eq == std::string::npos ? "one" : file.substr(eq + 1);
+      if (from == "junk") {
+        WriteBytes(folder.Dir() + "/" + name, std::vector<unsigned char>(120, 0x20));
+        continue;
+      }
+      // The three letters after the first '.' say which of the map's three files it is.
+      std::string ext = name.substr(name.find('.') + 1, 3);
+      for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      std::filesystem::copy_file(source.Dir() + "/" + from + "." + ext, folder.Dir() + "/" + name);
+    }
+    TGIS_LayerSHP layer;
+    layer.Path = folder.Dir() + "/stanoviste.shp";
+    testing::internal::CaptureStderr();
+    try {
+      layer.Open();
+      EXPECT_EQ(layer.ShapeCount(), c.shapes);
+      EXPECT_EQ(layer.Shape(0).IdLo(), "A");
+    } catch (const LayerFileError& e) {
+      EXPECT_EQ(c.shapes, 0) << e.what();
+      EXPECT_EQ(e.File(), folder.Dir() + "/" + c.failingFile) << e.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(layer.IsOpen(), c.shapes > 0);
+  }
+}

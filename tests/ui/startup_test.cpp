@@ -15,6 +15,7 @@
 #include "data/startup_settings.h"
 #include "engine/derived_climate.h"
 #include "engine/site_derivation.h"
+#include "platform/gis/layer.h"
 #include "platform/vcl/ini_file.h"
 #include "platform/vcl/number_text.h"
 #include "support/startup_fixture.h"
@@ -183,6 +184,67 @@ TEST(StartupSiteRow, TheFirstSeriesOfTheFirstSelectedStandFillsTheInputs) {
   EXPECT_EQ(SitesFilter(f.FamilyFile()),
             (std::vector<std::string>{"101a|1|1", "101a|2|1", "101b|1|1", "205|1|1", "307|1|1", "412|1|0",
                                       "D'1|1|1", "D'1|2|1"}));
+}
+
+// A family file made by another tool may declare every number column REAL; the driver then
+// writes a whole number as "490.0" and a selected stand's filter as "1.0". Rebuilds SITES
+// and PLOTS so, with `stand` giving each row's stand in a column of type `standType`.
+void DeclareNumberColumnsReal(const std::string& family, const std::string& standType,
+                              const std::string& stand = "stand") {
+  ExecSql(family, "ALTER TABLE SITES RENAME TO integer_SITES;"
+                  "CREATE TABLE SITES (stand " + standType + ", series REAL, filter REAL, duration REAL,"
+                  "  inputs TEXT COLLATE NOCASE, ecoregion TEXT COLLATE NOCASE, latitude REAL, longitude REAL,"
+                  "  altitude REAL, aspect REAL, slope REAL, year REAL, type TEXT COLLATE NOCASE, N2O REAL,"
+                  "  CO2 REAL, nutrient REAL, season REAL, amplitude REAL, temperature REAL, moisture REAL,"
+                  "  rainfall REAL);"
+                  "INSERT INTO SITES SELECT " + stand + ", series, filter, duration, inputs, ecoregion, latitude,"
+                  "  longitude, altitude, aspect, slope, year, type, N2O, CO2, nutrient, season, amplitude,"
+                  "  temperature, moisture, rainfall FROM integer_SITES;"
+                  "DROP TABLE integer_SITES;"
+                  "ALTER TABLE PLOTS RENAME TO integer_PLOTS;"
+                  "CREATE TABLE PLOTS (stand " + standType + ", filter REAL);"
+                  "INSERT INTO PLOTS SELECT " + stand + ", filter FROM integer_PLOTS;"
+                  "DROP TABLE integer_PLOTS;");
+}
+
+TEST(StartupSiteRow, RealColumnsLoadAsNumberTextAndTheStandFilterKeepsTheSelected) {
+  StartupFolder f;
+  DeclareNumberColumnsReal(f.FamilyFile(), "TEXT COLLATE NOCASE");
+  ExecSql(f.FamilyFile(), "UPDATE SITES SET altitude = 490, aspect = 0, slope = 0, latitude = 48 "
+                          "WHERE stand = '101a' AND series = 1");
+  TKestrinForm& w = f.Start();
+  ASSERT_EQ(f.failure, "");
+  EXPECT_EQ(w.StandsQuery.RecordCount(), 7);  // the series of the five selected stands
+  EXPECT_EQ(w.StandBox->Items.size(), 5u);
+  EXPECT_EQ(w.StandBox->GetTextProperty("Text"), "101a");
+  EXPECT_EQ(w.Caption, kDesignedCaption + kSuffix + "101a]");
+  const std::pair<vcl::TEdit*, const char*> site[] = {
+      {w.DurationEdit, "60"}, {w.Edit1, "17.01.00"}, {w.Edit15, "48"}, {w.Edit16, "19.6483"},
+      {w.Edit2, "490"},       {w.Edit3, "0"},        {w.Edit4, "0"},   {w.Edit5, "2010"},
+      {w.Edit6, "3305"},      {w.DBEdit2, "1"}};
+  for (auto [field, text] : site) EXPECT_EQ(field->Text(), text) << field->Name();
+  EXPECT_EQ(ClimateTexts(w), "322.4|389.6|0.62|178|19.7|13.8|0.55|512|");
+  // The next series is found by the number the stand row hands on.
+  w.DBNavigator1->ClickButton(vcl::nbNext);
+  EXPECT_EQ(w.DBEdit2->Text(), "2");
+  EXPECT_EQ(w.Edit5->Text(), "2030");
+}
+
+// Stands numbered in a number column: the stand list, the caption and the site row's stand
+// read as whole numbers, and the stand a row hands on finds its site row.
+TEST(StartupSiteRow, NumberedStandsInARealColumnReadAsWholeNumbers) {
+  StartupFolder f;
+  DeclareNumberColumnsReal(f.FamilyFile(), "REAL",
+                           "CASE stand WHEN '101a' THEN 101 WHEN '101b' THEN 102 WHEN 'D''1' THEN 500 ELSE stand END");
+  TKestrinForm& w = f.Start();
+  ASSERT_EQ(f.failure, "");
+  std::vector<std::string> stands = w.StandBox->Items;
+  std::sort(stands.begin(), stands.end());
+  EXPECT_EQ(stands, (std::vector<std::string>{"101", "102", "205", "307", "500"}));
+  EXPECT_EQ(w.StandBox->GetTextProperty("Text"), "101");
+  EXPECT_EQ(w.Caption, kDesignedCaption + kSuffix + "101]");
+  EXPECT_EQ(w.Edit1->Text(), "17.01.00");
+  EXPECT_EQ(w.Edit2->Text(), "612.5");
 }
 
 TEST(StartupSiteRow, AGeneralizedStandTakesTheClimateItsSiteImplies) {
@@ -367,6 +429,40 @@ TEST(StartupSiteDatabase, AMissingSiteDatabaseEndsItsBlockAndIsNotMadeEmpty) {
   EXPECT_TRUE(w.StandsQuery.Active());  // the family database opened before
   EXPECT_EQ(w.NMVLabel, "nadmorská výška:");
   EXPECT_TRUE(errors.messages.empty());
+}
+
+// Map files copied from another system often carry their extensions in upper or mixed case;
+// the start-up still loads the map and goes on to the end.
+TEST(StartupMap, CompanionsWithExtensionsInAnyCaseLoadTheMap) {
+  const char* const kSampleNames[] = {"stanoviste.shp", "stanoviste.shx", "stanoviste.dbf"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // the sample's three files renamed, in that order
+  } cases[] = {
+      {"upper-case companions", {"stanoviste.shp", "stanoviste.SHX", "stanoviste.DBF"}},
+      {"mixed-case companions", {"stanoviste.shp", "stanoviste.Shx", "stanoviste.dBf"}},
+      {"every extension upper case", {"stanoviste.SHP", "stanoviste.SHX", "stanoviste.DBF"}},
+  };
+  for (const Case& c : cases) {
+    StartupFolder f;
+    const std::string base = f.AppFolder() + "/stanoviste";
+    const int shapes = [&] {
+      gis::TGIS_LayerSHP sample;
+      sample.Path = base + ".shp";
+      sample.Open();
+      return sample.ShapeCount();
+    }();
+    for (size_t i = 0; i < c.names.size(); ++i)
+      fs::rename(f.AppFolder() + "/" + kSampleNames[i], f.AppFolder() + "/" + c.names[i]);
+    ErrorDisplay errors;
+    TKestrinForm& w = f.Start();
+    EXPECT_EQ(f.failure, "") << c.what;
+    EXPECT_TRUE(errors.messages.empty()) << c.what;
+    ASSERT_FALSE(w.GIS->IsEmpty()) << c.what;
+    EXPECT_EQ(w.GIS->Items(0).ShapeCount(), shapes) << c.what;
+    EXPECT_EQ(w.Caption, kDesignedCaption + kSuffix + "101a]") << c.what;
+    EXPECT_GT(w.RecalculationCount, 0) << c.what;
+  }
 }
 
 // A language.ini that must not be written over ends the start-up at the export, untouched.
