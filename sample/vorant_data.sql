@@ -4,7 +4,7 @@
 --
 -- In the order of stand and series the selected stands are 101a, 101b, 205, 307 and D'1;
 -- the program loads the first series of the first of them, 101a/1 (DETAILED, every value
--- stored). Measured values have a fraction: a whole REAL value reads as "490.0".
+-- stored). Measured values are REAL; a whole one reads as "490", as an INTEGER would.
 
 BEGIN TRANSACTION;
 

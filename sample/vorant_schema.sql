@@ -3,8 +3,8 @@
 --
 -- Codes compare without regard to case in every statement, as the database engine the
 -- tables were first kept in did, so every code column is COLLATE NOCASE. The program reads
--- every column as text: whole-number columns are INTEGER, so that they read as "50" and
--- not "50.0"; measured values are REAL. No key constraints: a stand may stand in PLOTS
+-- every column as text; a number column, INTEGER or REAL, reads as number text ("50", "490",
+-- "612.5"). No key constraints: a stand may stand in PLOTS
 -- twice, and a PLOTS stand need not exist in SITES.
 
 -- One row per stand and series: the site inputs of the main window. `filter` is rewritten
