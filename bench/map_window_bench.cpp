@@ -1,8 +1,9 @@
-// The map's paint in the window at 1000 x 800: a change of view, the full paint of the
-// picture model (every region in the layer's colour) and the after-paint handler that paints
-// every coded region cream and the chosen one red again. On the sample map and on the large
-// generated one (500 regions of 200 vertices). The canvas's drawing into its image is
-// measured with the renderer's benchmarks (bench/qt), against the goal of 16 ms for both.
+// The colour pass of the map's paint in the window at 1000 x 800, headless, so without a
+// pixel: a change of view, the picture model's full paint (every region back to the layer's
+// colour) and the after-paint handler that paints every coded region cream and the chosen one
+// red again. On the sample map and on the large generated one (500 regions of 200 vertices).
+// The full paint with its pixels, the canvas drawing the picture into its image, is measured
+// with the renderer's benchmarks (bench/qt, MapFullPaint), against the goal of 16 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using kestrin_bench::MapWindow;
 
-void FullPaint(benchmark::State& state, const std::string& shp, const std::string& chosen) {
+void ColourPassAfterViewChange(benchmark::State& state, const std::string& shp, const std::string& chosen) {
   auto w = MapWindow(shp, chosen);
   for (auto _ : state) {
     w->GIS->FullExtent();
@@ -38,8 +39,8 @@ void AfterPaint(benchmark::State& state, const std::string& shp, const std::stri
 
 const std::string kSample = KESTRIN_SAMPLE_DIR "/stanoviste.shp";
 
-BENCHMARK_CAPTURE(FullPaint, sample, kSample, "17.01.00")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FullPaint, large_500x200, kestrin_bench::LargeMap(), kestrin_bench::LargeMapCode(10, 12))
+BENCHMARK_CAPTURE(ColourPassAfterViewChange, sample, kSample, "17.01.00")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ColourPassAfterViewChange, large_500x200, kestrin_bench::LargeMap(), kestrin_bench::LargeMapCode(10, 12))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AfterPaint, sample, kSample, "17.01.00")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AfterPaint, large_500x200, kestrin_bench::LargeMap(), kestrin_bench::LargeMapCode(10, 12))

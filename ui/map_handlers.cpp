@@ -4,6 +4,8 @@
 // toolbar zooms, drags, selects and shows the whole map.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/gis/layer.h"
@@ -16,6 +18,13 @@ std::string Fixed(double value, int decimals) {
   char buf[400];  // the widest double in fixed notation with a few decimals fits
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
+// A mouse coordinate moved by a few pixels, held at the integer range's ends: the control
+// passes on whatever position it is given, and a point that far off shows no hint anyway.
+int Offset(int value, int by) {
+  const std::int64_t moved = std::int64_t{value} + by;
+  return static_cast<int>(std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Five screen pixels in map units at the current zoom.
@@ -51,7 +60,7 @@ void TKestrinForm::GISMouseMove(vcl::TShiftState, int x, int y) {
       GIS->Hint = hint;
       GIS->ShowHint = true;
       // A point of the main window's client area: it lies over the map only well inside it.
-      GIS->ActivateHint({x + 10, y + 90});
+      GIS->ActivateHint({Offset(x, 10), Offset(y, 90)});
     } else {
       GIS->Hint = "";
       GIS->ShowHint = false;

@@ -1,8 +1,9 @@
 // The window through the Qt renderer, offscreen on the sample data: opening it (creation,
-// start-up, widgets, first full paint) and one keystroke from the key event to the
-// flushed repaint, with and without a recalculation as the change handler (and with the
-// field's own handler), in an edit field and in a grid cell; a click on an agent box and a
-// switch of the result page.
+// start-up, widgets, first full paint with the map's first full draw) and one keystroke from
+// the key event to the flushed repaint, with and without a recalculation as the change
+// handler (and with the field's own handler), in an edit field and in a grid cell, with the
+// risk page of an agent whose results follow the key on screen; a click on an agent box and
+// a switch of the result page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/qt/application.h"
 #include "platform/qt/renderer.h"
@@ -32,19 +35,29 @@ struct SampleFolder {
   }
 };
 
-SampleFolder& Sample() {
-  static SampleFolder sample;
+// Made at first use and ended by main before the program's static objects go (the folder
+// writes into the start-up's command line when it ends).
+std::unique_ptr<SampleFolder>& SampleSlot() {
+  static std::unique_ptr<SampleFolder> sample;
   return sample;
 }
 
-// The window as the program opens it: creation and start-up, widgets, first showing.
+SampleFolder& Sample() {
+  if (!SampleSlot()) SampleSlot() = std::make_unique<SampleFolder>();
+  return *SampleSlot();
+}
+
+// The window as the program opens it: creation and start-up, widgets, first showing, and
+// the event loop's first turn, in which the map draws its whole picture.
 struct OpenWindow {
   TKestrinForm& form;
   std::unique_ptr<kestrin_qt::FormRenderer> renderer;
   OpenWindow() : form(Sample().start.Start()) {
     renderer = std::make_unique<kestrin_qt::FormRenderer>(form);
     renderer->Show();
-    renderer->Window()->repaint();
+    // The turn draws the map's picture first (queued when its canvas was made), then paints
+    // the window once, the map's picture with it.
+    QCoreApplication::processEvents();
   }
   ~OpenWindow() {
     renderer.reset();
@@ -52,16 +65,33 @@ struct OpenWindow {
   }
 };
 
+// Counts the paints of the main window itself.
+struct WindowPaints : QObject {
+  long paints = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("KestrinForm")) ++paints;
+    return false;
+  }
+};
+
 void BM_OpenWindow(benchmark::State& state) {
+  long mapDraws = 0;
+  WindowPaints windowPaints;
+  qApp->installEventFilter(&windowPaints);
   for (auto _ : state) {
     auto window = std::make_unique<OpenWindow>();
     benchmark::DoNotOptimize(window.get());
     state.PauseTiming();
+    mapDraws += window->form.GIS->Map().FullPaintCount();
     window.reset();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
   state.counters["failures"] = static_cast<double>(Sample().failures);
+  qApp->removeEventFilter(&windowPaints);
+  state.counters["map_full_draws"] = benchmark::Counter(static_cast<double>(mapDraws), benchmark::Counter::kAvgIterations);
+  state.counters["window_paints"] =
+      benchmark::Counter(static_cast<double>(windowPaints.paints), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -82,22 +112,50 @@ struct PaintCounter : QObject {
   }
 };
 
-// Types '1' and takes it back, in turn: every keystroke changes the text.
-void TypeInto(benchmark::State& state, QWidget* target, const long& recalculations) {
-  const long before = recalculations;
+// The texts of the risk page, which the keystroke benchmarks keep on screen.
+std::vector<std::string> RiskPage(const TKestrinForm& form) {
+  std::vector<std::string> texts;
+  for (const vcl::TEdit* e : {form.Edit31, form.Edit32, form.Edit33, form.Edit34}) texts.push_back(e->Text());
+  return texts;
+}
+
+// Types '1' and takes it back, in turn: every keystroke changes the text. Counts the
+// keystrokes after which the risk page on screen shows other results.
+void TypeInto(benchmark::State& state, QWidget* target, const TKestrinForm& form) {
+  const long before = form.RecalculationCount;
   PaintCounter counter;
   qApp->installEventFilter(&counter);
   bool typed = false;
+  long changed = 0;
+  std::vector<std::string> shown = RiskPage(form);
   for (auto _ : state) {
     if (typed) Key(target, Qt::Key_Backspace, QString());
     else Key(target, Qt::Key_1, QStringLiteral("1"));
     typed = !typed;
+    state.PauseTiming();
+    std::vector<std::string> now = RiskPage(form);
+    changed += now != shown;
+    shown = std::move(now);
+    state.ResumeTiming();
   }
   qApp->removeEventFilter(&counter);
-  state.counters["recalculations"] = benchmark::Counter(static_cast<double>(recalculations - before),
+  state.counters["recalculations"] = benchmark::Counter(static_cast<double>(form.RecalculationCount - before),
                                                         benchmark::Counter::kAvgIterations);
   state.counters["widgets_painted"] =
       benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+  state.counters["results_changed"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
+}
+
+// Drought, whose risk follows the growing-season temperature (wind, selected at start, does
+// not: a temperature key would repaint no result), with the risk page on screen.
+constexpr int kTemperatureAgent = 9;
+
+void ShowTemperatureAgentsRisk(OpenWindow& w) {
+  w.renderer->Dispatch([&] {
+    w.form.AgentBox(kTemperatureAgent)->Click();
+    w.form.TabSet1->ClickTab(3);
+  });
+  QCoreApplication::processEvents();
 }
 
 // The change handler a keystroke runs: the recalculation alone, none, or the window's own
@@ -108,11 +166,12 @@ void BM_KeystrokeInEdit12(benchmark::State& state, Handler handler) {
   OpenWindow w;
   if (handler == kNone) w.form.Edit12->OnChange = nullptr;
   if (handler == kRecalculation) w.form.Edit12->OnChange = [&] { w.form.KalkulujRisk(); };
+  ShowTemperatureAgentsRisk(w);
   auto* edit = qobject_cast<QLineEdit*>(w.renderer->Find("Edit12"));
   edit->setFocus();
   edit->end(false);
   QCoreApplication::processEvents();
-  TypeInto(state, edit, w.form.RecalculationCount);
+  TypeInto(state, edit, w.form);
 }
 BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, with_recalculation, kRecalculation)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeInEdit12, without_handler, kNone)->Unit(benchmark::kMillisecond);
@@ -123,6 +182,7 @@ void BM_KeystrokeInGridCell(benchmark::State& state, Handler handler) {
   if (handler == kNone) w.form.StringGrid2->OnSetEditText = nullptr;
   if (handler == kRecalculation)
     w.form.StringGrid2->OnSetEditText = [&](int, int, const std::string&) { w.form.KalkulujRisk(); };
+  ShowTemperatureAgentsRisk(w);
   auto* grid = qobject_cast<QTableWidget*>(w.renderer->Find("StringGrid2"));
   grid->setFocus();
   grid->setCurrentCell(1, 1);
@@ -134,7 +194,7 @@ void BM_KeystrokeInGridCell(benchmark::State& state, Handler handler) {
   }
   editor->end(false);
   QCoreApplication::processEvents();
-  TypeInto(state, editor, w.form.RecalculationCount);
+  TypeInto(state, editor, w.form);
 }
 BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, with_recalculation, kRecalculation)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokeInGridCell, without_handler, kNone)->Unit(benchmark::kMillisecond);
@@ -201,5 +261,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  SampleSlot().reset();
   return 0;
 }

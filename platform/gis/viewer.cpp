@@ -60,6 +60,11 @@ void TViewerState::SetClientSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
+  if (fitted_) {
+    const TGIS_Extent e = Extent();
+    center_ = e.IsEmpty() ? TGIS_Point{} : Middle(e);
+    zoom_ = FullZoom();
+  }
   MarkStale();
 }
 
@@ -102,6 +107,7 @@ void TViewerState::FullExtent() {
   TGIS_Extent e = Extent();
   center_ = e.IsEmpty() ? TGIS_Point{} : Middle(e);
   zoom_ = FullZoom();
+  fitted_ = true;
   MarkStale();
 }
 
@@ -135,6 +141,7 @@ void TViewerState::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     gesture_.x0 = gesture_.x1 = x;
     gesture_.y0 = gesture_.y1 = y;
     gesture_.startCenter = center_;
+    gesture_.startFitted = fitted_;
   }
   if (OnMouseDown) OnMouseDown(button, shift, x, y);
 }
@@ -146,6 +153,7 @@ void TViewerState::DragTo(int x, int y) {
   TGIS_Point c = KeepInReach({gesture_.startCenter.X - dx / zoom_, gesture_.startCenter.Y + dy / zoom_});
   if (c == center_) return;
   center_ = c;
+  fitted_ = false;
   MarkStale();
 }
 
@@ -183,12 +191,14 @@ void TViewerState::MouseUp(TMouseButton button, TShiftState, int x, int y) {
   }
   center_ = KeepInReach(c);
   zoom_ = ClampZoom(z);
+  fitted_ = false;
   MarkStale();
 }
 
 void TViewerState::EscapePressed() {
   if (gesture_.kind == Gesture::Drag && !(center_ == gesture_.startCenter)) {
     center_ = gesture_.startCenter;
+    fitted_ = gesture_.startFitted;
     MarkStale();
   }
   gesture_ = {};

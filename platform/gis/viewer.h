@@ -48,7 +48,10 @@ class TViewerState {
   void Add(std::unique_ptr<TGIS_LayerVector> layer);
 
   // --- view
-  // A resize keeps the centre and Zoom. Negative sizes count as 0.
+  // A resize keeps the centre and Zoom, except while the view is the one FullExtent set: that
+  // view shows the whole extent at every size until the user zooms or drags, so the window's
+  // first layout, which sizes the map after start-up asked for the whole map, cuts nothing
+  // off. Negative sizes count as 0.
   void SetClientSize(int width, int height);
   int ClientWidth() const { return width_; }
   int ClientHeight() const { return height_; }
@@ -59,7 +62,8 @@ class TViewerState {
   // Zoom as a multiple of the full-extent Zoom at the current size: 1 at the full extent.
   double ZoomEx() const;
   TGIS_Extent Extent() const;  // of all layers; empty without vertices
-  // Centres the extent and takes the smaller of the two axis scales, so all of it shows.
+  // Centres the extent and takes the smaller of the two axis scales, so all of it shows; it
+  // keeps showing all of it through resizes until the user zooms or drags.
   void FullExtent();
   // Client pixels (x right, y down) to the map (X right, Y up), and back.
   TGIS_Point ScreenToMap(int x, int y) const;
@@ -115,6 +119,7 @@ class TViewerState {
   TGIS_Point center_;
   double zoom_ = 1;
   TGIS_ViewerMode mode_ = gisSelect;
+  bool fitted_ = false;  // the view is FullExtent's and follows the client size
   bool stale_ = false;
   int fullPaints_ = 0;
 
@@ -123,6 +128,7 @@ class TViewerState {
     Gesture kind = Gesture::None;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     TGIS_Point startCenter;
+    bool startFitted = false;
   } gesture_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -42,6 +43,10 @@ void SetRole(QWidget& w, QPalette::ColorRole role, const QColor& color);
 // shows only while active), enabled state, font, text colour and hint.
 void SyncControl(QWidget& w, const vcl::TControl& c, QPalette::ColorRole textRole);
 void SyncGeometry(QWidget& w, const QRect& rect);
+// The pixels a line edit of that size has for its text, and whether the text in that font
+// fits them, so that the edit shows it whole without scrolling.
+int LineEditTextWidth(const QLineEdit& w, const QSize& size);
+bool LineEditShowsWhole(const QLineEdit& w, const QFont& font, const QString& text, const QSize& size);
 void SyncVisible(QWidget& w, const vcl::TControl& c);
 
 // A widget class Base that shows a control of class Model.

@@ -22,6 +22,13 @@ std::vector<FormRenderer*>& Live() {
 }
 
 bool FixedFrame(vcl::TBorderStyle style) { return style != vcl::bsSizeable && style != vcl::bsSizeToolWin; }
+bool ToolFrame(vcl::TBorderStyle style) { return style == vcl::bsToolWindow || style == vcl::bsSizeToolWin; }
+
+// The title the desktop shows. Qt puts the application's name in place of an empty title, so
+// a window without a caption gets a blank one.
+QString ShownTitle(const std::string& caption) {
+  return caption.empty() ? QStringLiteral(" ") : ToQString(caption);
+}
 
 }  // namespace
 
@@ -31,9 +38,14 @@ class FormWindow : public QWidget, public ModelView {
   FormWindow(vcl::TForm& form, FormRenderer& renderer) : form_(form), r_(renderer) {
     setObjectName(ToQString(form.Name()));
     Qt::WindowFlags flags = Qt::Window;
-    if (FixedFrame(form.BorderStyle) || !form.BorderIconMaximize)
-      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (!FixedFrame(form.BorderStyle)) flags |= Qt::WindowMinimizeButtonHint;
+    if (ToolFrame(form.BorderStyle)) {
+      // A tool window: a small title bar with a close box and nothing else.
+      flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    } else {
+      if (FixedFrame(form.BorderStyle) || !form.BorderIconMaximize)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (!FixedFrame(form.BorderStyle)) flags |= Qt::WindowMinimizeButtonHint;
+    }
     setWindowFlags(flags);
   }
   vcl::TControl& Control() const override { return form_; }
@@ -45,7 +57,7 @@ class FormWindow : public QWidget, public ModelView {
     if (font() != qf) setFont(qf);
     SetRole(*this, QPalette::Window, ToQColor(form_.Color));
     SetRole(*this, QPalette::WindowText, ToQColor(f.Color));
-    const QString title = ToQString(form_.Caption);
+    const QString title = ShownTitle(form_.Caption);
     if (windowTitle() != title) setWindowTitle(title);
     if (testAttribute(Qt::WA_ForceDisabled) == form_.Enabled) setEnabled(form_.Enabled);
     const QSize client(form_.ClientWidth(), form_.ClientHeight());

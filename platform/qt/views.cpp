@@ -15,11 +15,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTextOption>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/qt/map_canvas.h"
@@ -122,6 +126,45 @@ void SyncControl(QWidget& w, const TControl& c, QPalette::ColorRole textRole) {
   SyncCommon(w, c, textRole, f, ToQFont(f));
   SyncGeometry(w, ModelRect(c));
 }
+
+int LineEditTextWidth(const QLineEdit& w, const QSize& size) {
+  QStyleOptionFrame opt;
+  opt.initFrom(&w);
+  opt.rect = QRect(QPoint(0, 0), size);
+  opt.lineWidth = w.hasFrame() ? w.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &w) : 0;
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  const QMargins margins = w.textMargins();
+  // QLineEdit keeps two pixels on either side of its text.
+  return w.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &w).width() - margins.left() -
+         margins.right() - 2 * 2;
+}
+
+bool LineEditShowsWhole(const QLineEdit& w, const QFont& font, const QString& text, const QSize& size) {
+  // The edit scrolls once its text, a pixel and the caret no longer fit its line.
+  const int used = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1 +
+                   w.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &w);
+  return used <= LineEditTextWidth(w, size);
+}
+
+namespace {
+
+// A disabled field takes neither the focus nor the mouse, so nobody can scroll it: a text
+// wider than the field (the map's coordinate line deep in a zoom, or far off the map) is
+// shown whole in a smaller size of the field's font rather than cut at its edge.
+void SyncEditControl(QLineEdit& w, const TEdit& e) {
+  const TFont f = e.Font();
+  QFont shown = ToQFont(f);
+  const QRect rect = ModelRect(e);
+  const QString text = ToQString(e.Text());
+  if (!e.Enabled)
+    while (shown.pixelSize() > 1 && !LineEditShowsWhole(w, shown, text, rect.size()))
+      shown.setPixelSize(shown.pixelSize() - 1);
+  SyncCommon(w, e, QPalette::Text, f, shown);
+  SyncGeometry(w, rect);
+}
+
+}  // namespace
 
 namespace {
 
@@ -278,7 +321,7 @@ class EditView : public ClickView<QLineEdit, TEdit> {
                      [this](const QString& text) { r_.Dispatch([&] { m_.SetText(ToStd(text)); }); });
   }
   void Sync() override {
-    SyncControl(*this, m_, QPalette::Text);
+    SyncEditControl(*this, m_);
     SetRole(*this, QPalette::Base, ToQColor(m_.Color));
     if (isReadOnly() != m_.ReadOnly) setReadOnly(m_.ReadOnly);
     const bool flat = m_.BevelKind == bkFlat;
@@ -331,6 +374,15 @@ class MemoView : public View<QPlainTextEdit, TMemo> {
     SyncControl(*this, m_, QPalette::Text);
     SetRole(*this, QPalette::Base, ToQColor(m_.Color));
     if (isReadOnly() != m_.ReadOnly) setReadOnly(m_.ReadOnly);
+    SyncScrollBars();
+    const Qt::Alignment align = m_.Alignment == taCenter         ? Qt::AlignHCenter
+                                : m_.Alignment == taRightJustify ? Qt::AlignRight
+                                                                 : Qt::AlignLeft;
+    if (document()->defaultTextOption().alignment() != align) {
+      QTextOption option = document()->defaultTextOption();
+      option.setAlignment(align);
+      document()->setDefaultTextOption(option);
+    }
     QStringList lines;
     for (auto& line : m_.Lines) lines << ToQString(line);
     const QString text = lines.join(QLatin1Char('\n'));
@@ -338,6 +390,17 @@ class MemoView : public View<QPlainTextEdit, TMemo> {
       const QSignalBlocker quiet(this);
       setPlainText(text);
     }
+  }
+
+ private:
+  // A memo's scroll bars are there for good or not at all, as its style says.
+  void SyncScrollBars() {
+    const bool vertical = m_.ScrollBars == ssVertical || m_.ScrollBars == ssBoth;
+    const bool horizontal = m_.ScrollBars == ssHorizontal || m_.ScrollBars == ssBoth;
+    const Qt::ScrollBarPolicy v = vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy h = horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != v) setVerticalScrollBarPolicy(v);
+    if (horizontalScrollBarPolicy() != h) setHorizontalScrollBarPolicy(h);
   }
 };
 
@@ -511,7 +574,15 @@ class ButtonView : public View<QPushButton, TBitBtn> {
     SyncControl(*this, m_, QPalette::ButtonText);
     const QString caption = ToQString(m_.Caption);
     if (text() != caption) setText(caption);
+    // A standard kind brings its glyph: the desktop's own for an OK button.
+    if (kind_ != m_.Kind) {
+      kind_ = m_.Kind;
+      setIcon(kind_ == bkOK ? style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this) : QIcon());
+    }
   }
+
+ private:
+  std::optional<TBitBtnKind> kind_;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -597,6 +597,14 @@ class TForm : public TControl {
   void DoShow();
   bool Shown() const { return shownOnce_; }
 
+  // Every design property the form's description set, in its order: what the windows are
+  // checked against, property by property.
+  struct TDesignProperty {
+    const TComponent* Component;
+    std::string Property;
+  };
+  std::vector<TDesignProperty> DesignProperties;
+
   // A modal form's result; closing sets it.
   int ModalResult = mrNone;
   int ShowModal();

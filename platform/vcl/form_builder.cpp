@@ -230,6 +230,7 @@ class Parser {
       Value v = ReadValue();
       try {
         if (!self.SetDesignProperty(property, v)) Fail(self.ClassName() + " has no property " + property);
+        form_.DesignProperties.push_back({&self, property});
       } catch (const std::runtime_error& e) {
         if (std::string_view(e.what()).find("Form description") == 0) throw;
         Fail(self.Name() + ": " + e.what());

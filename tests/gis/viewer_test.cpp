@@ -83,6 +83,42 @@ TEST_F(SquaresMap, ResizeKeepsCentreAndZoom) {
   EXPECT_TRUE(map.PictureStale());
 }
 
+TEST_F(SquaresMap, TheWholeExtentStaysInViewThroughResizesUntilTheUserMovesTheView) {
+  struct Size {
+    int w, h;
+    double fullZoom;
+  } sizes[] = {{800, 600, 40.0 / 3}, {467, 700, 467.0 / 60}, {120, 900, 2}, {600, 400, 10}};
+  auto resizeAll = [&](const char* what) {
+    for (const Size& s : sizes) {
+      map.SetClientSize(s.w, s.h);
+      EXPECT_EQ(View(), (V{30, 15, s.fullZoom})) << what << " " << s.w << "x" << s.h;
+      EXPECT_EQ(map.ZoomEx(), 1) << what;
+    }
+  };
+  map.FullExtent();
+  resizeAll("after FullExtent");
+
+  // A drag abandoned with Esc leaves the whole extent in view, and it goes on following.
+  map.SetMode(gisDrag);
+  Press(300, 200, 350, 200);
+  map.EscapePressed();
+  map.MouseUp(mbLeft, 0, 350, 200);
+  resizeAll("after an abandoned drag");
+
+  // Once the user zooms or drags, a resize keeps the user's centre and Zoom.
+  Press(300, 200, 350, 200);
+  map.MouseUp(mbLeft, 0, 350, 200);
+  map.SetClientSize(800, 600);
+  EXPECT_EQ(View(), (V{25, 15, 10}));
+
+  map.SetClientSize(600, 400);
+  map.FullExtent();
+  map.SetMode(gisZoom);
+  Click(mbLeft, 450, 200);
+  map.SetClientSize(300, 300);
+  EXPECT_EQ(View(), (V{45, 15, 20}));
+}
+
 TEST_F(SquaresMap, ZoomModeZoomsTwiceAtAClickOrToADraggedBox) {
   map.SetMode(gisZoom);
   Click(mbLeft, 450, 200);

@@ -332,6 +332,34 @@ TEST_F(MapWindowTest, TheLayerSetUpPaintsNothing) {
   EXPECT_EQ(afterPaints_, 1);
 }
 
+// Start-up asks for the whole map while the map still has its design size; the window's first
+// layout then narrows the map panel to half the window. The whole layer stays in view through
+// it, while a view the user chose stays as it is through a later resize.
+TEST_F(MapWindowTest, TheWholeMapStaysInViewThroughTheFirstLayout) {
+  auto w = NewWindow();  // its map is larger than the window's layout leaves it
+  LoadMapLayer(*w);
+  const gis::TGIS_Extent layer = w->GIS->Items(0).Extent();
+  auto wholeInView = [&] {
+    const gis::TViewerState& map = w->GIS->Map();
+    const gis::TScreenPoint low = map.MapToScreen({layer.XMin, layer.YMin}), high = map.MapToScreen({layer.XMax, layer.YMax});
+    return low.X >= 0 && high.X <= map.ClientWidth() && high.Y >= 0 && low.Y <= map.ClientHeight();
+  };
+  for (int outerWidth : {994, 1000, 980}) {
+    w->Resize(outerWidth);
+    EXPECT_LT(w->Panel2->Width, 500) << outerWidth;
+    EXPECT_TRUE(wholeInView()) << outerWidth;
+    EXPECT_DOUBLE_EQ(w->GIS->ZoomEx(), 1) << outerWidth;
+  }
+  w->btnZoom->Click();
+  w->GIS->MouseDown(mbLeft, 0, 200, 300);
+  w->GIS->MouseUp(mbLeft, 0, 200, 300);
+  const gis::TGIS_Point centre = w->GIS->Map().Center();
+  const double zoom = w->GIS->Zoom();
+  w->Resize(1100);
+  EXPECT_EQ(w->GIS->Map().Center(), centre);
+  EXPECT_EQ(w->GIS->Zoom(), zoom);
+}
+
 TEST_F(MapWindowTest, ACodeWithQuotesIsAValueThatMatchesNoRegion) {
   ErrorDisplay errors;
   W().Edit1->SetText("x' OR ID_LO <> '");
