@@ -43,6 +43,10 @@ void SetRole(QWidget& w, QPalette::ColorRole role, const QColor& color);
 void SyncControl(QWidget& w, const vcl::TControl& c, QPalette::ColorRole textRole);
 void SyncGeometry(QWidget& w, const QRect& rect);
 void SyncVisible(QWidget& w, const vcl::TControl& c);
+// Whether nothing of the widget can be seen: every part of it lies outside its parents or under
+// widgets shown in front of it (an opened pick list over the site fields). Such a widget takes
+// no keys.
+bool Covered(const QWidget& w);
 
 // A widget class Base that shows a control of class Model.
 template <class Base, class Model>
