@@ -589,8 +589,8 @@ class GridView : public View<QTableWidget, TStringGrid> {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    // A click on the selected cell opens its editor through DelayEdit, not Qt's own delay,
-    // which drops the keys typed while it waits.
+    // A click on the selected cell opens its editor through the view's own delay (below),
+    // not Qt's, which drops the keys typed while it waits.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
