@@ -1,10 +1,12 @@
 #include "platform/qt/map_canvas.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -252,6 +254,18 @@ class MapCanvas : public View<QWidget, vcl::TGIS_ViewerWnd> {
     const QPoint at = r_.Window()->mapToGlobal(QPoint(hint->At.X, hint->At.Y));
     QToolTip::showText(at, ToQString(hint->Text), this);
     hintShown_ = true;
+    LetInputThroughHint();
+  }
+  // The hint shows just below the mouse, where the user is about to click: it lets every
+  // move and click through to the map beneath, so that a click on it picks the region under
+  // it and the coordinate line follows the mouse over it.
+  static void LetInputThroughHint() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->inherits("QTipLabel") || !top->isVisible()) continue;
+      top->setAttribute(Qt::WA_TransparentForMouseEvents);
+      if (QWindow* window = top->windowHandle(); window && !window->flags().testFlag(Qt::WindowTransparentForInput))
+        window->setFlag(Qt::WindowTransparentForInput);
+    }
   }
 
   QImage image_;

@@ -48,6 +48,10 @@ void SyncGeometry(QWidget& w, const QRect& rect);
 int LineEditTextWidth(const QLineEdit& w, const QSize& size);
 bool LineEditShowsWhole(const QLineEdit& w, const QFont& font, const QString& text, const QSize& size);
 void SyncVisible(QWidget& w, const vcl::TControl& c);
+// Whether nothing of the widget can be seen: every part of it lies outside its parents or under
+// widgets shown in front of it (an opened pick list over the site fields). Such a widget takes
+// no keys.
+bool Covered(const QWidget& w);
 
 // A widget class Base that shows a control of class Model.
 template <class Base, class Model>

@@ -98,6 +98,20 @@ class FormWindow : public QWidget, public ModelView {
     QWidget::keyPressEvent(e);
   }
 
+  // Tab passes over the controls that something in front hides (an opened pick list over the
+  // site fields): a key typed next would change a field the user cannot see.
+  bool focusNextPrevChild(bool next) override {
+    QWidget* first = nullptr;
+    while (QWidget::focusNextPrevChild(next)) {
+      QWidget* now = focusWidget();
+      if (!now || now == this || !Covered(*now)) return true;
+      if (now == first) break;  // round the whole chain: nothing in sight takes the focus
+      if (!first) first = now;
+    }
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+
   void closeEvent(QCloseEvent* e) override {
     if (modalLoop) {
       if (form_.ModalResult == vcl::mrNone) form_.ModalResult = vcl::mrCancel;
@@ -189,6 +203,11 @@ void FormRenderer::Sync() {
       ReportCurrentException();
     }
   }
+  // A control that something now shown in front of it hides (a pick list opened over the
+  // site fields) hands the keyboard focus to its window, as a control going out of sight
+  // does: the keys typed next must not change a field under the list.
+  if (QWidget* focus = window_->focusWidget(); focus && focus != window_ && Covered(*focus))
+    window_->setFocus(Qt::OtherFocusReason);
 }
 
 void FormRenderer::ReportCurrentException() noexcept {

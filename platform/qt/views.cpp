@@ -1,5 +1,7 @@
 #include "platform/qt/views.h"
 
+#include <QApplication>
+#include <QBasicTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -104,6 +106,22 @@ void SyncVisible(QWidget& w, const TControl& c) {
         w.window()->setFocus(Qt::OtherFocusReason);
     w.setVisible(visible);
   }
+}
+
+bool Covered(const QWidget& w) {
+  const QWidget* window = w.window();
+  QRegion seen(QRect(w.mapTo(window, QPoint(0, 0)), w.size()));
+  for (const QWidget* level = &w; level != window && !seen.isEmpty(); level = level->parentWidget()) {
+    const QWidget* parent = level->parentWidget();
+    const QPoint origin = parent->mapTo(window, QPoint(0, 0));
+    seen &= QRect(origin, parent->size());
+    // Later children are drawn over earlier ones.
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(level)) + 1; i < siblings.size(); ++i)
+      if (auto* front = qobject_cast<const QWidget*>(siblings[i]); front && !front->isWindow() && front->isVisible())
+        seen -= front->geometry().translated(origin);
+  }
+  return seen.isEmpty();
 }
 
 namespace {
@@ -317,8 +335,15 @@ class LabelView : public ClickView<QWidget, TLabel> {
 class EditView : public ClickView<QLineEdit, TEdit> {
  public:
   EditView(TEdit& model, FormRenderer& renderer, QWidget* parent) : ClickView(model, renderer, parent) {
-    QObject::connect(this, &QLineEdit::textEdited, this,
-                     [this](const QString& text) { r_.Dispatch([&] { m_.SetText(ToStd(text)); }); });
+    QObject::connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+      const QString typed = edited;  // the argument may be the line's own text, which the sync replaces
+      r_.Dispatch([&] { m_.SetText(ToStd(typed)); });
+      // The field's handler replaced what was just typed (a range correction): the caret
+      // goes to the end of the new text, so that the next keys follow it. Left where it was,
+      // it would stand in front of a "0" put into an emptied field, and typing 450 there
+      // would give 4500.
+      if (text() != typed) end(false);
+    });
   }
   void Sync() override {
     SyncEditControl(*this, m_);
@@ -449,8 +474,11 @@ int IndexIn(int index, size_t size) { return index >= 0 && index < static_cast<i
 class ListView : public ClickView<QListWidget, TListBox> {
  public:
   ListView(TListBox& model, FormRenderer& renderer, QWidget* parent) : ClickView(model, renderer, parent) {
-    setUniformItemSizes(true);
-    setTextElideMode(Qt::ElideNone);  // a long line is cut at the edge, as the protocol lists always were
+    // Every line whole: a line longer than the box is read with a horizontal scroll bar,
+    // which shows only while a line needs it. Items of uniform size would size the list's
+    // width after its first line alone.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   }
   void Sync() override {
     SyncControl(*this, m_, QPalette::Text);
@@ -460,20 +488,20 @@ class ListView : public ClickView<QListWidget, TListBox> {
         m_.Items, count(), [this](int i) { return item(i)->text(); }, [this](int i, const QString& t) { item(i)->setText(t); },
         [this] { delete takeItem(count() - 1); }, [this](const QString& t) { addItem(t); });
     const int index = IndexIn(m_.ItemIndex, m_.Items.size());
-    if (currentRow() != index)
+    if (currentRow() != index || SelectedRow() != index)
       setCurrentRow(index, index < 0 ? QItemSelectionModel::Clear : QItemSelectionModel::ClearAndSelect);
   }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override {
     QListWidget::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton) r_.Dispatch([this] { m_.ItemIndex = currentRow(); });
+    if (e->button() == Qt::LeftButton) r_.Dispatch([this] { m_.ItemIndex = SelectedRow(); });
     ReleaseToClick(e);
   }
   // The double click selects the item under the mouse first, then runs the handler.
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QListWidget::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton) r_.Dispatch([this] { m_.ItemIndex = currentRow(); });
+    if (e->button() == Qt::LeftButton) r_.Dispatch([this] { m_.ItemIndex = SelectedRow(); });
     DoubleToDblClick(e);
   }
   // Every key goes to the handler first. Enter and Esc are the handler's alone; any other
@@ -486,7 +514,24 @@ class ListView : public ClickView<QListWidget, TListBox> {
       if (key == 0 || vk == 13 || vk == 27 || isHidden()) return;
     }
     QListWidget::keyPressEvent(e);
-    r_.Dispatch([this] { m_.ItemIndex = currentRow(); });
+    r_.Dispatch([this] { m_.ItemIndex = SelectedRow(); });
+  }
+  // The list holds one selected item or none, and what it shows is what the model holds: a
+  // click or a key on the selected item keeps it selected, Ctrl held or not, as a list that
+  // allows one selection does. A list showing no selection would still confirm the item the
+  // model kept.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override {
+    QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, e);
+    if (command & QItemSelectionModel::Deselect)
+      command = (command & ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Deselect)) |
+                QItemSelectionModel::ClearAndSelect;
+    return command;
+  }
+
+ private:
+  int SelectedRow() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
   }
 };
 
@@ -615,8 +660,10 @@ class GridView : public View<QTableWidget, TStringGrid> {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // A click on the selected cell opens its editor through the view's own delay (below),
+    // not Qt's, which drops the keys typed while it waits.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setItemDelegate(new GridDelegate(*this));
   }
@@ -655,6 +702,48 @@ class GridView : public View<QTableWidget, TStringGrid> {
   void CellEdited(int col, int row, const QString& text) {
     r_.Dispatch([&] { m_.EditCell(col, row, ToStd(text)); });
   }
+
+ protected:
+  // A click on the cell that is already selected opens its editor once the double-click
+  // time has passed without a second click (a double click opens it at once). A key typed
+  // in the meantime opens the editor at once and goes into it: the user who clicks the
+  // current cell and types 120 straight away gets 120, not the old text.
+  void mousePressEvent(QMouseEvent* e) override {
+    delayedEdit_.stop();
+    const QModelIndex at = indexAt(e->position().toPoint());
+    pressedSelected_ = at.isValid() && state() != EditingState && selectionModel()->isSelected(at) ? at : QModelIndex();
+    QTableWidget::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTableWidget::mouseReleaseEvent(e);
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && at.isValid() && std::exchange(pressedSelected_, QModelIndex()) == at &&
+        at == currentIndex() && state() != EditingState)
+      delayedEdit_.start(QApplication::doubleClickInterval(), this);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    delayedEdit_.stop();
+    pressedSelected_ = QModelIndex();
+    QTableWidget::mouseDoubleClickEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    delayedEdit_.stop();
+    QTableWidget::keyPressEvent(e);
+  }
+  void timerEvent(QTimerEvent* e) override {
+    if (e->timerId() != delayedEdit_.timerId()) return QTableWidget::timerEvent(e);
+    delayedEdit_.stop();
+    const QModelIndex current = currentIndex();
+    if (state() != EditingState && current.isValid() && (current.flags() & Qt::ItemIsEditable)) edit(current);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    delayedEdit_.stop();
+    QTableWidget::focusOutEvent(e);
+  }
+
+ private:
+  QBasicTimer delayedEdit_;
+  QPersistentModelIndex pressedSelected_;
 };
 
 GridDelegate::GridDelegate(GridView& grid) : QStyledItemDelegate(&grid), grid_(grid) {}

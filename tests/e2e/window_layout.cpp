@@ -8,7 +8,8 @@
 // prints one line "<name> <x> <y> <width> <height>" per name, in the window's client
 // coordinates. A name may be a control's component name, "TabSet1[i]" for tab i, or
 // "ListBox1[i]" / "ListBox2[i]" for item i of an opened pick list (filled with stand-in
-// lines: only the rows' geometry matters); "DemoForm" and "DemoForm.<name>" are the about
+// lines: only the rows' geometry matters), the pick lists' button strip Panel10 and its
+// buttons where an opened list shows them; "DemoForm" and "DemoForm.<name>" are the about
 // box and its controls, in its own client coordinates. A name that matches nothing ends the
 // run with 2.
 #include <QApplication>
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
       if (QWidget* w = aboutRenderer.Find(name.substr(9)))
         r = QRect(w->mapTo(aboutRenderer.Window(), QPoint(0, 0)), w->size());
     } else if (QWidget* w = renderer.Find(name)) {
+      // The pick lists' button strip lies where an opened list shows it.
+      if (QWidget* strip = renderer.Find("Panel10"); strip && (w == strip || strip->isAncestorOf(w)) && !form.Panel10->Visible) {
+        form.SpeedButton4->Click();
+        renderer.Sync();
+      }
       r = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     }
     if (!r.isValid()) {

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <functional>
 #include <memory>
@@ -291,4 +295,268 @@ TEST(ClicksInTheWindow, HidingTheFocusedFieldLeavesNoFieldFocused) {
   QTest::keyClick(focus ? focus : &window, Qt::Key_7);
   for (int n = 1; n <= 16; ++n) EXPECT_EQ(s.Shown("Edit" + std::to_string(n)), before[n - 1]) << "Edit" << n;
   EXPECT_TRUE(s.messages.empty());
+}
+
+namespace {
+
+// The keys typed into a field, one keystroke each: text, or a named key.
+struct Key {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+std::vector<Key> Keys(const char* text) {
+  std::vector<Key> keys;
+  for (const char* c = text; *c; ++c)
+    keys.push_back({*c == '-' ? Qt::Key_Minus : *c == '.' ? Qt::Key_Period : static_cast<Qt::Key>(Qt::Key_0 + (*c - '0'))});
+  return keys;
+}
+const Key kSelectAll{Qt::Key_A, Qt::ControlModifier};
+
+// The window made the active one, as the user's window is, so that the keyboard focus is real.
+void Activate(QWidget& window) {
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+}
+
+}  // namespace
+
+// An emptied field shows "0" at once; what the user types next follows that "0" instead of
+// going in front of it. A text in range stays as typed, the caret where the user left it.
+TEST(TypingInTheWindow, TheCaretFollowsAReplacedTextToItsEnd) {
+  struct Case {
+    const char* what;
+    const char* field;
+    std::vector<Key> clear;  // the keys that empty or select the field's text
+    const char* typed;
+    const char* shown;  // the field's text at the end, as the program reads it
+    int caret;          // where the caret stands at the end; -1: at the end of the text
+  };
+  const Case cases[] = {
+      {"End and five BackSpaces empty the altitude; 450 follows the 0", "Edit2",
+       {{Qt::Key_End}, {Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}},
+       "450", "0450", -1},
+      {"select all and Delete in the altitude, then 55", "Edit2", {kSelectAll, {Qt::Key_Delete}}, "55", "055", -1},
+      {"select all and Delete in the aspect, then 55", "Edit3", {kSelectAll, {Qt::Key_Delete}}, "55", "055", -1},
+      {"select all and Delete in the slope, then 55", "Edit4", {kSelectAll, {Qt::Key_Delete}}, "55", "055", -1},
+      {"select all and Delete in the season days, then 55", "Edit10", {kSelectAll, {Qt::Key_Delete}}, "55", "055", -1},
+      {"a lone minus in the year becomes 0, and the 5 follows it", "Edit5", {kSelectAll}, "-5", "05", -1},
+      {"a 0 typed in front of the altitude stays, the caret after it", "Edit2", {{Qt::Key_Home}}, "0", "0612.5", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleOnScreen s;
+    ASSERT_EQ(s.Shown("Edit2"), "612.5") << "the sample's first stand";
+    auto& edit = s.Get<QLineEdit>(c.field);
+    edit.setFocus();
+    std::vector<Key> keys = c.clear;
+    for (const Key& k : Keys(c.typed)) keys.push_back(k);
+    for (const Key& k : keys) {
+      QTest::keyClick(&edit, k.key, k.modifiers);
+      ASSERT_EQ(edit.text().toStdString(), s.form.Get<vcl::TEdit>(c.field)->Text()) << "the widget lags behind the field";
+    }
+    EXPECT_EQ(s.Shown(c.field), c.shown);
+    EXPECT_EQ(edit.cursorPosition(), c.caret < 0 ? edit.text().size() : c.caret);
+    EXPECT_TRUE(s.messages.empty());
+  }
+}
+
+// A text that the program writes into a field the user is not typing in leaves that field's
+// caret where it stood.
+TEST(TypingInTheWindow, AFieldRewrittenByTheProgramKeepsItsCaret) {
+  SampleOnScreen s;
+  auto& days = s.Get<QLineEdit>("Edit10");
+  const std::string before = s.Shown("Edit10");
+  days.setCursorPosition(1);
+  auto& altitude = s.Get<QLineEdit>("Edit2");
+  altitude.setFocus();
+  QTest::keyClick(&altitude, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(&altitude, "9");  // a new altitude rewrites the derived season days
+  ASSERT_NE(s.Shown("Edit10"), before);
+  EXPECT_EQ(days.cursorPosition(), 1);
+  EXPECT_TRUE(s.messages.empty());
+}
+
+// While a pick list lies over the site fields, the keys the user types reach none of them:
+// the field that had the focus gives it up, and Tab passes over the covered fields. The list
+// itself does not take the focus.
+TEST(TypingInTheWindow, KeysTypedWithAListOpenChangeNoFieldUnderIt) {
+  struct Case {
+    const char* what;
+    const char* focused;  // the field the user clicked into before opening the list
+    const char* opener;
+    const char* list;
+  } const cases[] = {
+      {"altitude, region list", "Edit2", "SpeedButton4", "ListBox1"},
+      {"latitude, forest-type list", "Edit15", "SpeedButton3", "ListBox2"},
+  };
+  const char* const site[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit15", "Edit16"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleOnScreen s;
+    QWidget& window = *s.renderer->Window();
+    Activate(window);
+    std::vector<std::string> before;
+    for (int n = 1; n <= 16; ++n) before.push_back(s.Shown("Edit" + std::to_string(n)));
+    auto& field = s.Get<QLineEdit>(c.focused);
+    QTest::mouseClick(&field, Qt::LeftButton);
+    ASSERT_TRUE(field.hasFocus());
+
+    QTest::mouseClick(&s.Get<QToolButton>(c.opener), Qt::LeftButton);
+    auto& list = s.Get<QListWidget>(c.list);
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.hasFocus()) << "opening a list leaves the focus out of it";
+    EXPECT_FALSE(field.hasFocus()) << "the covered field keeps the focus";
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &window, Qt::Key_9);
+    // Round the whole focus chain with Tab: the list and the fields in sight take the focus,
+    // the covered site fields never.
+    for (int tab = 0; tab < 80; ++tab) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+      const QString name = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+      for (const char* covered : site) EXPECT_NE(name.toStdString(), covered) << "after " << tab + 1 << " Tabs";
+    }
+    QTest::mouseClick(&s.Get<QToolButton>("SpeedButton5"), Qt::LeftButton);  // closes the list
+    ASSERT_FALSE(list.isVisible());
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(s.Shown("Edit" + std::to_string(n)), before[n - 1]) << "Edit" << n;
+    EXPECT_TRUE(s.messages.empty());
+  }
+}
+
+// A click on the current cell followed at once by typing: every key lands in the cell, the
+// first one included, and each recalculates with the new text. Waiting for the editor first
+// gives the same.
+TEST(TypingInTheWindow, KeysTypedRightAfterAClickOnTheCurrentCellAllLand) {
+  struct Case {
+    const char* what;
+    int col;
+    const char* typed;
+    bool waitForTheEditor;
+  } const cases[] = {
+      {"age, typed at once", 1, "120", false},
+      {"stocking, typed at once", 2, "0.8", false},
+      {"age, typed once the editor is open", 1, "120", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleOnScreen s;
+    Activate(*s.renderer->Window());
+    auto& grid = s.Get<QTableWidget>("StringGrid2");
+    const QPoint cell = grid.visualRect(grid.model()->index(1, c.col)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);  // the cell becomes current
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    auto editorOpen = [&] {
+      auto* editor = grid.viewport()->findChild<QLineEdit*>();
+      return editor && editor->isVisible();
+    };
+    if (c.waitForTheEditor) {
+      ASSERT_TRUE(QTest::qWaitFor(editorOpen, 5000));
+      EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>()->text().toStdString(), s.form.StringGrid2->Cells(c.col, 1));
+    }
+    const long before = s.Recalculations();
+    for (const char* k = c.typed; *k; ++k) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClicks(focus ? focus : &grid, QString(QLatin1Char(*k)));
+    }
+    EXPECT_EQ(s.form.StringGrid2->Cells(c.col, 1), c.typed);
+    EXPECT_EQ(s.Recalculations() - before, static_cast<long>(std::strlen(c.typed)));
+    // The double-click time passes: the editor keeps what was typed.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_EQ(s.form.StringGrid2->Cells(c.col, 1), c.typed);
+    ASSERT_TRUE(editorOpen());
+    EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>()->text().toStdString(), c.typed);
+    EXPECT_TRUE(s.messages.empty());
+  }
+}
+
+// A protocol line longer than its box is read whole with a horizontal scroll bar; a box whose
+// lines all fit shows none.
+TEST(ClicksInTheWindow, ALongProtocolLineCanBeScrolledIntoView) {
+  struct Case {
+    const char* what;
+    const char* list;
+    int tab;
+    std::vector<std::string> lines;  // none: the protocol as calculated
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"the bark-beetle agent's exposure protocol", "ListBox3", 1, {}, true},
+      {"a long amount-modifier line", "ListBox4", 2,
+       {"Amount modifier: SM STEMINSECT factor 1 (site position) = 1.0345", "short"}, true},
+      {"short exposure lines", "ListBox3", 1, {"short", "lines"}, false},
+      {"short vulnerability lines", "ListBox4", 2, {"short", "lines"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleOnScreen s;
+    // The bark-beetle agent, whose factor names make the longest lines.
+    QTest::mouseClick(&s.Get<QLineEdit>("Edit20"), Qt::LeftButton);
+    auto& bar = s.Get<QTabBar>("TabSet1");
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(c.tab).center());
+    vcl::TListBox& model = *s.form.Get<vcl::TListBox>(c.list);
+    if (!c.lines.empty()) {
+      model.Items = c.lines;
+      s.renderer->Sync();
+    }
+    QCoreApplication::processEvents();  // the list lays out its lines from the event loop
+    auto& list = s.Get<QListWidget>(c.list);
+    ASSERT_TRUE(list.isVisible());
+    const QFontMetrics fm(list.font());
+    int widest = 0;
+    for (const std::string& line : model.Items) widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(line)));
+    ASSERT_EQ(widest > list.viewport()->width(), c.scrolls) << widest << " pixels in a box of " << list.viewport()->width();
+    EXPECT_EQ(list.horizontalScrollBar()->isVisible(), c.scrolls);
+    if (c.scrolls) {
+      EXPECT_LE(widest - list.horizontalScrollBar()->maximum(), list.viewport()->width()) << "the line's end is out of reach";
+    }
+  }
+}
+
+// The item a pick list shows selected is the one the model holds, whatever the user clicks or
+// presses: Ctrl with a click or Space on the selected item leaves it selected, and the confirm
+// button takes the item shown. A list that shows no selection confirms nothing and stays open.
+TEST(ClicksInTheWindow, APickListConfirmsTheItemItShowsSelected) {
+  enum Action { kCtrlClickSelected, kCtrlSpaceOnSelected, kCtrlClickThird, kNoItemHeld };
+  struct Case {
+    const char* what;
+    Action action;
+    int shown;  // the row shown selected afterwards, -1 for none
+  } const cases[] = {
+      {"Ctrl+click on the selected item", kCtrlClickSelected, 0},
+      {"Ctrl+Space on the selected item", kCtrlSpaceOnSelected, 0},
+      {"Ctrl+click on the third item", kCtrlClickThird, 2},
+      {"the model holds no item", kNoItemHeld, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleOnScreen s;
+    vcl::TListBox& model = *s.form.ListBox1;
+    ASSERT_EQ(model.ItemIndex, 0);
+    const std::string region = s.Shown("Edit1");
+    ASSERT_NE(region, s.form.ZoznamID_LO[0]);
+    QTest::mouseClick(&s.Get<QToolButton>("SpeedButton4"), Qt::LeftButton);
+    auto& list = s.Get<QListWidget>("ListBox1");
+    ASSERT_TRUE(list.isVisible());
+    const QPoint first = list.visualItemRect(list.item(0)).center(), third = list.visualItemRect(list.item(2)).center();
+    switch (c.action) {
+      case kCtrlClickSelected: QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, first); break;
+      case kCtrlSpaceOnSelected:
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+        break;
+      case kCtrlClickThird: QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, third); break;
+      case kNoItemHeld:
+        model.ItemIndex = -1;
+        s.renderer->Sync();
+        break;
+    }
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    EXPECT_EQ(selected.isEmpty() ? -1 : list.row(selected.front()), c.shown);
+    EXPECT_EQ(model.ItemIndex, c.shown);
+
+    QTest::mouseClick(&s.Get<QToolButton>("SpeedButton6"), Qt::LeftButton);  // the tick
+    EXPECT_EQ(list.isVisible(), c.shown < 0) << "only a list without a selected item stays open";
+    EXPECT_EQ(s.Shown("Edit1"), c.shown < 0 ? region : s.form.ZoznamID_LO[c.shown]);
+    EXPECT_TRUE(s.messages.empty());
+  }
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -147,4 +148,23 @@ TEST(MapCanvas, ADeepZoomStillFillsTheRegionInView) {
   const QImage shot = w.canvas->grab().toImage();
   for (QPoint at : {QPoint(1, 1), w.canvas->rect().center(), w.canvas->rect().bottomRight() - QPoint(1, 1)})
     EXPECT_EQ(shot.pixelColor(at), kCream) << at.x() << "," << at.y();
+}
+
+// The hint shows just below the mouse, where the user goes on to click: it takes no mouse
+// input, so that a click on it picks the region beneath and the moves over it reach the map
+// (the window system routes them past a window marked so).
+TEST(MapCanvas, TheRegionHintLetsTheMouseThroughToTheMap) {
+  MapOnScreen w;
+  for (const gis::TGIS_Point& region : {kInOther, kInStart}) {
+    QTest::mouseMove(w.canvas, w.At(region));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QToolTip::isVisible());
+    QWidget* hint = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("QTipLabel") && top->isVisible()) hint = top;
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->windowHandle(), nullptr);
+    EXPECT_TRUE(hint->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(hint->testAttribute(Qt::WA_TransparentForMouseEvents));
+  }
 }
