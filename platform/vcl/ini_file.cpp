@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,11 +56,20 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// A line break or NUL byte: what no line can hold.
+bool HoldsBreak(std::string_view s) {
+  for (char c : s)
+    if (c == '\r' || c == '\n' || c == '\0') return true;
+  return false;
+}
+
 bool BlankAtEnds(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
 
 // Sections and keys are found by this: the name with its ASCII letters in lower case.
 void AppendFolded(std::string& out, std::string_view s) {
-  for (char c : s) out.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  for (size_t i = 0; i < s.size(); ++i) out[at + i] = s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] - 'A' + 'a') : s[i];
 }
 std::string Folded(std::string_view s) {
   std::string out;
@@ -130,11 +140,9 @@ std::string OneLine(const std::string& value) {
 
 // Why a section or key name would not read back as itself; empty when it would.
 std::string Unwritable(const std::string& section, const std::string& ident) {
-  const std::string_view controls("\r\n\0", 3);
-  if (section.empty() || BlankAtEnds(section) || section.find_first_of(controls) != std::string::npos ||
-      section.find(']') != std::string::npos)
+  if (section.empty() || BlankAtEnds(section) || HoldsBreak(section) || section.find(']') != std::string::npos)
     return "the section name '" + section + "' cannot be written";
-  if (ident.empty() || BlankAtEnds(ident) || ident.find_first_of(controls) != std::string::npos ||
+  if (ident.empty() || BlankAtEnds(ident) || HoldsBreak(ident) ||
       ident.find('=') != std::string::npos || ident[0] == ';' || ident[0] == '#' || ident[0] == '[')
     return "the key name '" + ident + "' cannot be written";
   return {};
@@ -181,6 +189,7 @@ struct TIniFile::Model {
   std::string lineBreak = "\n";  // the file's first line break: what a last line gets
   std::unordered_map<std::string, size_t> keys;      // first line of each key: where it begins
   std::unordered_map<std::string, size_t> sections;  // where a new key of each section goes
+  std::string scratch;  // the text of a change, kept for its room
 
   Model() = default;
   Model(const Model&) = delete;
@@ -241,27 +250,42 @@ struct TIniFile::Model {
     if (sectionEnd && *sectionEnd == at) *sectionEnd += delta;
   }
 
-  // Adds `text` after the file's last byte, in place: a key added after the last line needs
-  // no new file (replacing a file by a rename makes ext4 start writing the new file's data
-  // out, which for a window's few hundred texts written one by one costs more than all the
-  // rest). A failed write cuts the file back to its old length, so it reads as it did.
-  // Returns false, writing nothing, when the file is no longer the one described here.
+  // Adds `text` after the file's last byte, in place, or makes the file with it when there
+  // is none: a key added after the last line needs no new file (replacing a file by a rename
+  // makes ext4 start writing the new file's data out, which for a window's few hundred texts
+  // written one by one costs more than all the rest). A failed write cuts the file back to
+  // its old length, or removes the file it made, so it reads as it did. Returns false,
+  // writing nothing, when the file is no longer the one described here.
   template <class Fail>
   bool Append(const std::string& path, std::string_view text, const Fail& fail) {
+    const bool make = !exists;
     if (fd < 0) {
-      fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+      fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | (make ? O_CREAT | O_EXCL : 0), 0666);
+      if (fd < 0 && make && errno == EEXIST) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
+          throw fail("it is a link to nothing");
+        return false;  // made by someone else meanwhile
+      }
       if (fd < 0) throw fail(std::strerror(errno));
       struct stat st;
-      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !stamp.Matches(st)) return false;
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(make || stamp.Matches(st))) return false;
     }
     const off_t size = off_t(bytes.size());
     std::string why;
     if (!WriteAll(fd, text, size, why)) {
-      if (ftruncate(fd, size) != 0) why += " (and it could not be cut back)";
+      if (make) unlink(path.c_str());
+      else if (ftruncate(fd, size) != 0) why += " (and it could not be cut back)";
       throw fail(why);
     }
-    stamp.size = size + off_t(text.size());
-    stamp.timesKnown = false;
+    if (make) {
+      struct stat st;
+      if (fstat(fd, &st) != 0) return true;  // its stamp unknown: read again next time
+      Take(st);
+    } else {
+      stamp.size = size + off_t(text.size());
+      stamp.timesKnown = false;
+    }
     return true;
   }
 
@@ -323,10 +347,31 @@ EIniFileException TIniFile::Failure(const std::string& why) const {
   return EIniFileException("Cannot write to " + fileName_ + ": " + why);
 }
 
+namespace {
+
+// stat() of the path, without the times unless they are asked for: asking for them makes the
+// file system give the next write a fine-grained time of its own, which costs a journal
+// update on every key added.
+int Look(const std::string& path, bool times, struct stat& st) {
+  struct statx sx;
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | (times ? STATX_MTIME | STATX_CTIME : 0);
+  if (statx(AT_FDCWD, path.c_str(), 0, mask, &sx) != 0) return -1;
+  st = {};
+  st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  st.st_ino = sx.stx_ino;
+  st.st_mode = sx.stx_mode;
+  st.st_size = off_t(sx.stx_size);
+  st.st_mtim = {sx.stx_mtime.tv_sec, long(sx.stx_mtime.tv_nsec)};
+  st.st_ctim = {sx.stx_ctime.tv_sec, long(sx.stx_ctime.tv_nsec)};
+  return 0;
+}
+
+}  // namespace
+
 TIniFile::Model* TIniFile::Sync(std::string& why, bool& missing) const {
   missing = false;
   struct stat st;
-  if (stat(fileName_.c_str(), &st) != 0) {
+  if (Look(fileName_, !model_ || model_->stamp.timesKnown, st) != 0) {
     missing = errno == ENOENT;
     why = std::strerror(errno);
     model_.reset();
@@ -411,8 +456,11 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
                            const std::string& value) {
   const std::string bad = Unwritable(section, ident);
   if (!bad.empty()) throw Failure(bad);
-  const std::string written = OneLine(value);
-  const std::string name = IndexName(section, ident);
+  std::string oneLine;
+  const std::string& written =
+      !HoldsBreak(value) ? value : (oneLine = OneLine(value));
+  std::string name = IndexName(section, ident);
+  const std::string sectionName = Folded(section);
   auto fail = [this](const std::string& why) { return Failure(why); };
 
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -430,9 +478,10 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
     const std::string_view bytes = m->bytes;
     size_t at, removed = 0;
     size_t keyLine = std::string::npos;  // where in `text` a new key's line begins
-    std::string text;
+    std::string& text = m->scratch;
+    text.clear();
     const auto key = m->keys.find(name);
-    const auto sec = m->sections.find(name.substr(0, name.find('\n')));
+    const auto sec = m->sections.find(sectionName);
     if (key != m->keys.end()) {
       const Line line = LineAt(bytes, key->second);
       const size_t equals = Parse(bytes, line).equals;
@@ -444,27 +493,27 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
       if (written.empty() || !IsBlank(written.front()))
         while (at < line.end && IsBlank(bytes[at])) ++at;
       removed = line.end - at;
-      text = written;
+      text.append(written);
     } else {
       at = sec != m->sections.end() ? sec->second : bytes.size();
       const size_t begins = m->TextBegins();
       // Added lines end as the line before them does; a last line without a break gets one.
       const std::string_view before = BreakBefore(bytes, at);
       const std::string lineBreak(before.empty() ? std::string_view(m->lineBreak) : before);
-      if (at > begins && before.empty()) text = lineBreak;
+      if (at > begins && before.empty()) text.append(lineBreak);
       if (sec == m->sections.end()) {
         // A new section, set apart from the last line by a blank line unless that is blank.
         if (at > begins && (before.empty() || (at - before.size() > begins &&
                                                BreakBefore(bytes, at - before.size()).empty())))
           text += lineBreak;
-        text += "[" + section + "]" + lineBreak;
+        text.append("[").append(section).append("]").append(lineBreak);
       }
       keyLine = text.size();
-      text += ident + "=" + written + lineBreak;
+      text.append(ident).append("=").append(written).append(lineBreak);
     }
 
     try {
-      const bool saved = m->exists && at == bytes.size()
+      const bool saved = at == bytes.size()
                              ? m->Append(fileName_, text, fail)
                              : m->Replace(fileName_,
                                           std::string(bytes.substr(0, at)).append(text).append(bytes.substr(at + removed)),
@@ -472,8 +521,8 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
       if (saved) {
         const bool newSection = sec == m->sections.end();
         m->Edited(at, removed, text, newSection ? nullptr : &sec->second);
-        if (newSection) m->sections.emplace(name.substr(0, name.find('\n')), at + text.size());
-        if (keyLine != std::string::npos) m->keys.emplace(name, at + keyLine);
+        if (newSection) m->sections.emplace(sectionName, at + text.size());
+        if (keyLine != std::string::npos) m->keys.emplace(std::move(name), at + keyLine);
         return;
       }
     } catch (...) {

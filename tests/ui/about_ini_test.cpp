@@ -359,7 +359,7 @@ TEST_F(AboutIniTest, StoredFilesKeepEveryLineTheyDoNotWrite) {
     const char* what;
     std::optional<std::string> before;  // no file when empty
     Action action;
-    std::string after;
+    std::optional<std::string> after;  // no file when empty
     Outcome outcome = kDone;
     std::optional<rlim_t> sizeLimit = std::nullopt;
   };
@@ -420,6 +420,8 @@ TEST_F(AboutIniTest, StoredFilesKeepEveryLineTheyDoNotWrite) {
        "[S]\nk=new"},
       {"the size limit met half way: the keys written before stay, the cut one goes", "[TinyForm]\nA=1\n",
        Export({"101a"}), "[TinyForm]\nA=1\nTinyForm.Caption=Okno\n", kFailedNamingTheFile, 15 + 25},
+      {"the size limit met by the first key of a new file: no file", std::nullopt, Export({"101a"}), std::nullopt,
+       kFailedNamingTheFile, 20},
       {"the size limit met by a new whole file: the old one stays", "[TinyForm]\nA=1\n\n[Z]\n",
        Write({{"TinyForm", "B", std::string(100, 'x')}}), "[TinyForm]\nA=1\n\n[Z]\n", kFailedNamingTheFile, 30},
   };
@@ -428,8 +430,9 @@ TEST_F(AboutIniTest, StoredFilesKeepEveryLineTheyDoNotWrite) {
     fs::remove(Path());
     if (c.before) std::ofstream(Path(), std::ios::binary) << *c.before;
     EXPECT_EQ(RunInChild(c.action, Path(), c.sizeLimit), c.outcome);
-    EXPECT_EQ(Bytes(), c.after);
-    EXPECT_EQ(Names(), std::vector<std::string>{"language.ini"});  // no new file left behind
+    EXPECT_EQ(fs::exists(Path()) ? std::optional(Bytes()) : std::nullopt, c.after);
+    // No new file left behind.
+    EXPECT_EQ(Names(), c.after ? std::vector<std::string>{"language.ini"} : std::vector<std::string>{});
   }
 }
 
