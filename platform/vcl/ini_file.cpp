@@ -210,7 +210,8 @@ struct TIniFile::Model {
 
   // Builds the index. A new key of a section goes after the section's last line that says
   // something, so blank lines and comments before the next header stay with that header;
-  // of a section named twice, after the last of its blocks.
+  // of the file's last section, at the end of the file, where it costs no new file; of a
+  // section named twice, into the last of its blocks.
   void Index() {
     keys.clear();
     sections.clear();
@@ -234,6 +235,7 @@ struct TIniFile::Model {
       if (p.kind != Parsed::kNothing && sectionEnd) *sectionEnd = line.next;
       at = line.next;
     }
+    if (sectionEnd) *sectionEnd = text.size();
   }
 
   // Records that [at, at + removed) of the bytes became `text`: what stands behind moves,

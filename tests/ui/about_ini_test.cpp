@@ -20,6 +20,7 @@
 #include "data/paths.h"
 #include "platform/vcl/form_builder.h"
 #include "support/fixture.h"
+#include "support/startup_fixture.h"
 #include "ui/AboutIni.h"
 
 namespace {
@@ -408,8 +409,10 @@ TEST_F(AboutIniTest, StoredFilesKeepEveryLineTheyDoNotWrite) {
        "\xEF\xBB\xBF[S]\nk=w\nn=1\n"},
       {"a line without '='", "[S]\nk=v\ngarbage line\n", Write({{"S", "k", "new"}, {"S", "n", "1"}}),
        "[S]\nk=new\ngarbage line\nn=1\n"},
-      {"a comment after the last key", "[S]\nk=v\n; the end\n", Write({{"S", "n", "1"}}),
-       "[S]\nk=v\nn=1\n; the end\n"},
+      {"a comment and a blank line after the last key: the last section ends with the file",
+       "[S]\nk=v\n; the end\n\n", Write({{"S", "n", "1"}}), "[S]\nk=v\n; the end\n\nn=1\n"},
+      {"a comment after a section's last key stays before the next section", "[S]\nk=v\n; of T\n[T]\n",
+       Write({{"S", "n", "1"}}), "[S]\nk=v\nn=1\n; of T\n[T]\n"},
       {"a key twice", "[S]\nk=v\nK=w\n", Write({{"S", "k", "new"}}), "[S]\nk=new\nK=w\n"},
       {"text after a section's name", "[S] ; note\nk=v\n", Write({{"S", "k", "new"}}), "[S] ; note\nk=new\n"},
       {"an empty key", "[S]\n=v\n", Write({{"S", "k", "new"}}), "[S]\n=v\nk=new\n"},
@@ -495,6 +498,31 @@ TEST_F(AboutIniTest, AHostileStandNameReadsAsOneKeyToAPlainReader) {
             "TinyForm:TinyForm.Caption,Label1.Caption,StandBox.Items[0],StandBox.Items[1],StandBox.Items[2]\n");
   EXPECT_EQ(TIniEnv::Create("language.ini")->ReadString("TinyForm", "StandBox.Items[0]", ""),
             "zz [Other] Injected.Key=1");
+}
+
+// The start after a language.ini was edited by hand, with a stand whose name breaks lines:
+// the start-up runs to its end and the file keeps what the hand added.
+TEST(AboutIniStartUp, AnEditedFileAndAStandNameWithLineBreaksLetTheStartUpRunThrough) {
+  kestrin_test::StartupFolder f;
+  f.Start();
+  ASSERT_EQ(f.failure, "");
+  f.Stop();
+  const std::string added = "; translated by hand\nTODO\nStandBox.Items[0]=again\n";
+  std::ofstream(f.LanguageIni(), std::ios::binary | std::ios::app) << added;
+  for (const char* table : {"SITES", "PLOTS"})
+    kestrin_test::ExecSql(f.FamilyFile(), std::string("UPDATE ") + table +
+                                              " SET stand = '307' || char(13) || '[Other]' || char(10) || "
+                                              "'Injected.Key=1' WHERE stand = '307'");
+  TKestrinForm& w = f.Start();
+  EXPECT_EQ(f.failure, "");
+  EXPECT_FALSE(w.ListBox1->Items.empty());  // the steps after the export ran
+  EXPECT_GT(w.RecalculationCount, 0);
+  std::ifstream in(f.LanguageIni(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(added), std::string::npos);
+  EXPECT_NE(text.str().find("=307 [Other] Injected.Key=1\n"), std::string::npos);
+  EXPECT_EQ(text.str().find("\n[Other]"), std::string::npos);
 }
 
 }  // namespace
