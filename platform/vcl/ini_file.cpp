@@ -21,8 +21,8 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // What tells that the file on disk is still the one whose bytes we hold. After a line is
-// added in place only the size is known: the times the file then got are taken from the
-// next look at it, so a key costs one look and one write.
+// added in place only the size is known, and the looks that follow do not ask for the times
+// (see Look): a key added costs one look and one write.
 struct Stamp {
   dev_t dev = 0;
   ino_t ino = 0;
@@ -35,11 +35,12 @@ struct Stamp {
         timesKnown(true) {}
   Stamp() = default;
 
-  // True when `st` is this file unchanged; the times are adopted when they were unknown.
-  bool Matches(const struct stat& st) {
+  // True when `st` is this file unchanged; its times, when it has them, are adopted when
+  // they were unknown.
+  bool Matches(const struct stat& st, bool withTimes = true) {
     if (st.st_dev != dev || st.st_ino != ino || st.st_size != size) return false;
     if (!timesKnown) {
-      *this = Stamp(st);
+      if (withTimes) *this = Stamp(st);
       return true;
     }
     return st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
@@ -282,8 +283,12 @@ struct TIniFile::Model {
     }
     if (make) {
       struct stat st;
-      if (fstat(fd, &st) != 0) return true;  // its stamp unknown: read again next time
-      Take(st);
+      if (fstat(fd, &st) == 0) {
+        Take(st);
+      } else {
+        exists = true;
+        stamp = Stamp();  // unknown: read it again next time
+      }
     } else {
       stamp.size = size + off_t(text.size());
       stamp.timesKnown = false;
@@ -373,13 +378,14 @@ int Look(const std::string& path, bool times, struct stat& st) {
 TIniFile::Model* TIniFile::Sync(std::string& why, bool& missing) const {
   missing = false;
   struct stat st;
-  if (Look(fileName_, !model_ || model_->stamp.timesKnown, st) != 0) {
+  const bool withTimes = !model_ || model_->stamp.timesKnown;
+  if (Look(fileName_, withTimes, st) != 0) {
     missing = errno == ENOENT;
     why = std::strerror(errno);
     model_.reset();
     return nullptr;
   }
-  if (model_ && model_->exists && model_->stamp.Matches(st)) return model_.get();
+  if (model_ && model_->exists && model_->stamp.Matches(st, withTimes)) return model_.get();
   model_.reset();
 
   // Not blocking: a named pipe under the name must not hang the program until a writer comes.
