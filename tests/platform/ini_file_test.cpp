@@ -162,7 +162,6 @@ TEST_F(IniFileTest, ANewKeyOfTheLastSectionIsAddedInPlace) {
   EXPECT_EQ(Stat(p).st_ino, before.st_ino);
   EXPECT_EQ(Stat(p).st_mode & 07777, 0604u);
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ini"});
-
 }
 
 // A file that cannot be written, or not read whole, is never saved over: the write fails
