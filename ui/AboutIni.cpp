@@ -70,9 +70,15 @@ bool TIniEnv::CheckFormAssigned(const vcl::TForm* ThisForm, const std::string& m
 void TIniEnv::PropToFile(vcl::TForm* ThisForm) {
   if (!CheckFormAssigned(ThisForm, "PropToFile")) return;
   const std::string section = ThisForm->Name();
-  WriteString(section, Key(section, "Caption"), ThisForm->Caption);
+  ForEachText(*ThisForm, [&](const std::string& key, const std::string& value) { WriteString(section, key, value); });
+}
 
-  for (const auto& owned : ThisForm->Components()) {
+void TIniEnv::ForEachText(vcl::TForm& ThisForm,
+                          const std::function<void(const std::string& key, const std::string& value)>& text) {
+  const std::string window = ThisForm.Name();
+  text(Key(window, "Caption"), ThisForm.Caption);
+
+  for (const auto& owned : ThisForm.Components()) {
     vcl::TComponent& c = *owned;
     const std::string cls = c.ClassName();
     for (int p = 1; p <= 13; ++p) {
@@ -80,15 +86,15 @@ void TIniEnv::PropToFile(vcl::TForm* ThisForm) {
       if (!c.Publishes(prop)) continue;
       if (p <= 8) {
         const std::string value = c.GetTextProperty(prop);
-        if (!value.empty() && value != "-") WriteString(section, Key(c.Name(), prop), value);
+        if (!value.empty() && value != "-") text(Key(c.Name(), prop), value);
       } else if (p <= 11) {
         if (!ExportsLines(p, cls)) continue;
         if (const std::vector<std::string>* lines = c.ListProperty(prop))
-          for (size_t i = 0; i < lines->size(); ++i) WriteString(section, Key(c.Name(), prop, i), (*lines)[i]);
+          for (size_t i = 0; i < lines->size(); ++i) text(Key(c.Name(), prop, i), (*lines)[i]);
       } else if (p == 12) {
         const auto* bar = dynamic_cast<const vcl::TStatusBar*>(&c);
         if (cls != "TStatusBar" || !bar) continue;
-        for (size_t i = 0; i < bar->Panels.size(); ++i) WriteString(section, Key(c.Name(), prop, i), bar->Panels[i]);
+        for (size_t i = 0; i < bar->Panels.size(); ++i) text(Key(c.Name(), prop, i), bar->Panels[i]);
       } else {
         const auto* g = dynamic_cast<const vcl::TStringGrid*>(&c);
         if (cls != "TStringGrid" || !g) continue;
@@ -97,8 +103,7 @@ void TIniEnv::PropToFile(vcl::TForm* ThisForm) {
           for (int row = 0; row < grid.RowCount(); ++row) {
             const std::string& cell = grid.Cells(col, row);
             if (cell.empty() || IsNumber(cell)) continue;
-            WriteString(section,
-                        Key(c.Name(), prop) + "[" + std::to_string(col) + "," + std::to_string(row) + "]", cell);
+            text(Key(c.Name(), prop) + "[" + std::to_string(col) + "," + std::to_string(row) + "]", cell);
           }
       }
     }

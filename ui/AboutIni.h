@@ -3,6 +3,7 @@
 // written at once as it comes; keys of earlier runs stay.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ class TIniEnv : public vcl::TIniFile {
   // Writes the texts of the window into the section named after it; a write that fails
   // ends the export there, the keys written before it staying in the file.
   void PropToFile(vcl::TForm* ThisForm);
+  // Every text PropToFile writes, with its key, in the order of the writes.
+  static void ForEachText(vcl::TForm& ThisForm,
+                          const std::function<void(const std::string& key, const std::string& value)>& text);
   // Reads the texts back into the window, key for key as PropToFile writes them.
   void FileToProp(vcl::TForm* ThisForm);
 

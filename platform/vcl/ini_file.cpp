@@ -1,20 +1,15 @@
 #include "platform/vcl/ini_file.h"
 
-// Only the narrow (UTF-8) class is used; the wide ones would need a converter library.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/vcl/number_text.h"
 #include "platform/vcl/text_file.h"
@@ -23,46 +18,38 @@ namespace vcl {
 
 namespace {
 
-using Ini = CSimpleIniA;  // sections and keys found without regard to case
-
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kEndTag = "END_OF_TEXT";  // what the writer ends a long value with
 
-// What tells that the file on disk is still the one that was read.
+// What tells that the file on disk is still the one whose bytes we hold. After a line is
+// added in place only the size is known, and the looks that follow do not ask for the times
+// (see Look): a key added costs one look and one write.
 struct Stamp {
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = -1;
   timespec mtime{}, ctime{};
-  bool operator==(const Stamp& o) const {
-    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-           ctime.tv_nsec == o.ctime.tv_nsec;
+  bool timesKnown = false;
+
+  explicit Stamp(const struct stat& st)
+      : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim), ctime(st.st_ctim),
+        timesKnown(true) {}
+  Stamp() = default;
+
+  // True when `st` is this file unchanged; its times, when it has them, are adopted when
+  // they were unknown.
+  bool Matches(const struct stat& st, bool withTimes = true) {
+    if (st.st_dev != dev || st.st_ino != ino || st.st_size != size) return false;
+    if (!timesKnown) {
+      if (withTimes) *this = Stamp(st);
+      return true;
+    }
+    return st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
+           st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
   }
 };
 
-Stamp StampOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-// The file as last read or written.
-struct FileState {
-  bool exists = false;  // false: a file still to be made
-  Stamp stamp;
-  mode_t mode = 0;
-  uid_t uid = 0;
-  gid_t gid = 0;
-
-  void Take(const struct stat& st) {
-    exists = true;
-    stamp = StampOf(st);
-    mode = st.st_mode;
-    uid = st.st_uid;
-    gid = st.st_gid;
-  }
-};
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -70,118 +57,293 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool ValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    unsigned int cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      n = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
+// A line break or NUL byte: what no line can hold.
+bool HoldsBreak(std::string_view s) {
+  for (char c : s)
+    if (c == '\r' || c == '\n' || c == '\0') return true;
+  return false;
+}
+
+bool BlankAtEnds(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+
+// Sections and keys are found by this: the name with its ASCII letters in lower case.
+void AppendFolded(std::string& out, std::string_view s) {
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  for (size_t i = 0; i < s.size(); ++i) out[at + i] = s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] - 'A' + 'a') : s[i];
+}
+std::string Folded(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendFolded(out, s);
+  return out;
+}
+// A key's name in the index: its section's, a line break (which no name holds), its own.
+std::string IndexName(std::string_view section, std::string_view ident) {
+  std::string out;
+  out.reserve(section.size() + ident.size() + 1);
+  AppendFolded(out, section);
+  out.push_back('\n');
+  AppendFolded(out, ident);
+  return out;
+}
+
+// One line of a text: where it begins, where its text ends, and where the next one begins
+// (past its CR LF, LF or lone CR; the text's end for a last line without a break).
+struct Line {
+  size_t begin, end, next;
+  size_t Break() const { return next - end; }
+};
+Line LineAt(std::string_view text, size_t begin) {
+  size_t end = begin;
+  while (end < text.size() && !IsBreak(text[end])) ++end;
+  size_t next = end;
+  if (next < text.size()) next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+  return {begin, end, next};
+}
+
+// What a line is to the reader: a blank line or a comment (';' or '#' first) says nothing; a
+// section header "[name]" (its name up to the last ']', blanks around it dropped); a key line
+// "name=value" (the key up to the first '=', without blanks around it); anything else, such
+// as a line without '=', stays as it is but belongs to the section it stands in.
+struct Parsed {
+  enum Kind { kNothing, kSection, kKey, kOther } kind = kNothing;
+  std::string_view name;  // the section's or key's
+  size_t equals = 0;      // where the key's '=' stands in the text
+};
+Parsed Parse(std::string_view text, const Line& line) {
+  const std::string_view s = text.substr(line.begin, line.end - line.begin);
+  const std::string_view t = Trim(s);
+  if (t.empty() || t[0] == ';' || t[0] == '#') return {};
+  if (t[0] == '[') {
+    const size_t close = t.rfind(']');
+    if (close == std::string_view::npos) return {Parsed::kOther, {}, 0};
+    return {Parsed::kSection, Trim(t.substr(1, close - 1)), 0};
+  }
+  const size_t eq = s.find('=');
+  const std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(s.substr(0, eq));
+  if (key.empty()) return {Parsed::kOther, {}, 0};
+  return {Parsed::kKey, key, line.begin + eq};
+}
+
+// The value as written: one line, blanks kept. A line break (CR LF, CR or LF) and a NUL
+// byte, which would end the line or the reader's text, each become one blank.
+std::string OneLine(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+    out.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
+  }
+  return out;
+}
+
+// Why a section or key name would not read back as itself; empty when it would.
+std::string Unwritable(const std::string& section, const std::string& ident) {
+  if (section.empty() || BlankAtEnds(section) || HoldsBreak(section) || section.find(']') != std::string::npos)
+    return "the section name '" + section + "' cannot be written";
+  if (ident.empty() || BlankAtEnds(ident) || HoldsBreak(ident) ||
+      ident.find('=') != std::string::npos || ident[0] == ';' || ident[0] == '#' || ident[0] == '[')
+    return "the key name '" + ident + "' cannot be written";
+  return {};
+}
+
+// Where the text goes when the file is replaced: the file a link names, so that the link
+// stays a link.
+std::string WriteTarget(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string target = real;
+  free(real);
+  return target;
+}
+
+bool WriteAll(int fd, std::string_view text, off_t at, std::string& why) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = pwrite(fd, text.data() + done, text.size() - done, at + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
       return false;
     }
-    if (i + n >= s.size()) return false;
-    for (size_t k = 1; k <= n; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += n + 1;
+    done += size_t(n);
   }
   return true;
 }
 
-
-// A line as it reads, whatever blanks stand around it, around a section's name or around a
-// key's '='; the empty text for a blank line.
-std::string Normal(std::string_view line) {
-  line = Trim(line);
-  if (line.empty() || line[0] == ';' || line[0] == '#') return std::string(line);
-  if (line[0] == '[') {
-    if (line.size() < 2 || line.back() != ']') return std::string(line);
-    return "[" + std::string(Trim(line.substr(1, line.size() - 2))) + "]";
-  }
-  const size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return std::string(line);
-  return std::string(Trim(line.substr(0, eq))) + "=" + std::string(Trim(line.substr(eq + 1)));
-}
-
-// The first line of `original` (counted from 1) that has no line reading the same in
-// `rewritten`, each line of `rewritten` standing for one line only; 0 when there is none.
-// The reader merges a section named twice, so lines may move; they must not go.
-size_t FirstLostLine(std::string_view original, std::string_view rewritten) {
-  std::map<std::string, size_t> available;
-  for (std::string_view line : SplitLines(rewritten)) ++available[Normal(line)];
-  const std::vector<std::string_view> lines = SplitLines(original);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string n = Normal(lines[i]);
-    if (n.empty()) continue;
-    auto it = available.find(n);
-    if (it == available.end() || it->second == 0) return i + 1;
-    --it->second;
-  }
-  return 0;
-}
-
-// Why a section name, key or value cannot be written so that it reads back the same; empty
-// when it can.
-std::string Unwritable(const std::string& section, const std::string& ident,
-                       const std::string& value) {
-  auto blankAtEnds = [](const std::string& s) {
-    return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back()));
-  };
-  auto controls = [](const std::string& s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
-  };
-  if (section.empty() || blankAtEnds(section) || controls(section) ||
-      section.find(']') != std::string::npos || !ValidUtf8(section))
-    return "the section name '" + section + "' cannot be written";
-  if (ident.empty() || blankAtEnds(ident) || controls(ident) ||
-      ident.find('=') != std::string::npos || ident[0] == ';' || ident[0] == '#' ||
-      ident[0] == '[' || !ValidUtf8(ident))
-    return "the key name '" + ident + "' cannot be written";
-  std::string why = "the value of key '" + ident + "' cannot be written";
-  if (value.find('\0') != std::string::npos || value.find('\r') != std::string::npos ||
-      !ValidUtf8(value) || value.compare(0, 3, "<<<") == 0)
-    return why;
-  // A value with a line break or blanks at its ends is written over several lines up to an
-  // end tag; a line of its own that reads as that tag would end it early.
-  if (value.find('\n') != std::string::npos || blankAtEnds(value)) {
-    for (std::string_view line : SplitLines(value)) {
-      while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-      if (line == kEndTag) return why;
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
-struct TIniFile::Cache {
-  Ini ini{true, false, true};  // UTF-8, one value per key, values over several lines
-  FileState file;
-  bool bom = false;
-  std::string refusal;  // why the file must not be saved over; empty when it may
-  std::string bytes;    // the file's whole text as read or last written
+// The file's bytes with the index of its keys and sections, and what is known of the file.
+struct TIniFile::Model {
+  bool exists = false;  // false: a file still to be made
+  Stamp stamp;
+  mode_t mode = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::string refusal;  // why the file must not be written; empty when it may
+  int fd = -1;          // open for writing on the file `stamp` describes, once it was written
 
-  Cache() {
-    ini.SetSpaces(false);
-    ini.SetQuotes(false);
-    ini.SetAllowKeyOnly(false);
+  std::string bytes;
+  std::string lineBreak = "\n";  // the file's first line break: what a last line gets
+  std::unordered_map<std::string, size_t> keys;      // first line of each key: where it begins
+  std::unordered_map<std::string, size_t> sections;  // where a new key of each section goes
+  std::string scratch;  // the text of a change, kept for its room
+
+  Model() = default;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+  ~Model() {
+    if (fd >= 0) close(fd);
+  }
+
+  void Take(const struct stat& st) {
+    exists = true;
+    stamp = Stamp(st);
+    mode = st.st_mode;
+    uid = st.st_uid;
+    gid = st.st_gid;
+  }
+
+  size_t TextBegins() const { return std::string_view(bytes).substr(0, kBom.size()) == kBom ? kBom.size() : 0; }
+
+  // Builds the index. A new key of a section goes after the section's last line that says
+  // something, so blank lines and comments before the next header stay with that header;
+  // of the file's last section, at the end of the file, where it costs no new file; of a
+  // section named twice, into the last of its blocks.
+  void Index() {
+    keys.clear();
+    sections.clear();
+    const std::string_view text = bytes;
+    bool breakSeen = false;
+    size_t* sectionEnd = nullptr;
+    std::string section;
+    for (size_t at = TextBegins(); at < text.size();) {
+      const Line line = LineAt(text, at);
+      if (!breakSeen && line.Break()) {
+        lineBreak = text.substr(line.end, line.Break());
+        breakSeen = true;
+      }
+      const Parsed p = Parse(text, line);
+      if (p.kind == Parsed::kSection) {
+        section = Folded(p.name);
+        sectionEnd = &sections[section];
+      } else if (p.kind == Parsed::kKey && sectionEnd) {
+        keys.try_emplace(IndexName(section, p.name), line.begin);
+      }
+      if (p.kind != Parsed::kNothing && sectionEnd) *sectionEnd = line.next;
+      at = line.next;
+    }
+    if (sectionEnd) *sectionEnd = text.size();
+  }
+
+  // Records that [at, at + removed) of the bytes became `text`: what stands behind moves,
+  // and so does the end of the section written into when it was exactly there.
+  void Edited(size_t at, size_t removed, std::string_view text, size_t* sectionEnd) {
+    const bool last = at == bytes.size();
+    bytes.replace(at, removed, text);
+    const size_t delta = text.size() - removed;  // wraps when shorter: the sums still hold
+    if (!last)
+      for (auto& [name, begin] : keys)
+        if (begin > at) begin += delta;
+    for (auto& [name, end] : sections)
+      if (end > at) end += delta;
+    if (sectionEnd && *sectionEnd == at) *sectionEnd += delta;
+  }
+
+  // Adds `text` after the file's last byte, in place, or makes the file with it when there
+  // is none: a key added after the last line needs no new file (replacing a file by a rename
+  // makes ext4 start writing the new file's data out, which for a window's few hundred texts
+  // written one by one costs more than all the rest). A failed write cuts the file back to
+  // its old length, or removes the file it made, so it reads as it did. Returns false,
+  // writing nothing, when the file is no longer the one described here.
+  template <class Fail>
+  bool Append(const std::string& path, std::string_view text, const Fail& fail) {
+    const bool make = !exists;
+    if (fd < 0) {
+      fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | (make ? O_CREAT | O_EXCL : 0), 0666);
+      if (fd < 0 && make && errno == EEXIST) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
+          throw fail("it is a link to nothing");
+        return false;  // made by someone else meanwhile
+      }
+      if (fd < 0) throw fail(std::strerror(errno));
+      struct stat st;
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(make || stamp.Matches(st))) return false;
+    }
+    const off_t size = off_t(bytes.size());
+    std::string why;
+    if (!WriteAll(fd, text, size, why)) {
+      if (make) unlink(path.c_str());
+      else if (ftruncate(fd, size) != 0) why += " (and it could not be cut back)";
+      throw fail(why);
+    }
+    if (make) {
+      struct stat st;
+      if (fstat(fd, &st) == 0) {
+        Take(st);
+      } else {
+        exists = true;
+        stamp = Stamp();  // unknown: read it again next time
+      }
+    } else {
+      stamp.size = size + off_t(text.size());
+      stamp.timesKnown = false;
+    }
+    return true;
+  }
+
+  // Writes `whole` into a new file beside the file and gives it the file's name, with the
+  // mode (and, where allowed, the owner) the file has. Returns false, writing nothing, when
+  // the file is no longer the one described here.
+  template <class Fail>
+  bool Replace(const std::string& path, std::string_view whole, const Fail& fail) {
+    const std::string target = WriteTarget(path);
+    if (target.empty()) throw fail("it is a link to nothing");
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    static unsigned counter = 0;
+    std::string temp;
+    int out = -1;
+    for (int tries = 0; out < 0; ++tries) {
+      temp = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
+      out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (out < 0 && (errno != EEXIST || tries > 100))
+        throw fail(std::string("cannot make a new file in its folder: ") + std::strerror(errno));
+    }
+    auto abandon = [&](const std::string& why) {
+      close(out);
+      unlink(temp.c_str());
+      return fail(why);
+    };
+    if (exists) {
+      // Owner first: a change of owner may clear mode bits that fchmod then sets.
+      if (uid != geteuid() || gid != getegid()) (void)fchown(out, uid, gid);
+      if (fchmod(out, mode & 07777) != 0) throw abandon(std::string("cannot keep its mode: ") + std::strerror(errno));
+    }
+    std::string why;
+    if (!WriteAll(out, whole, 0, why)) throw abandon(why);
+    // The file must still be the one read, or the one to be made must still be missing.
+    struct stat now;
+    const int r = stat(target.c_str(), &now);
+    const bool same = exists ? r == 0 && stamp.Matches(now) : r != 0 && errno == ENOENT;
+    if (!same) {
+      close(out);
+      unlink(temp.c_str());
+      return false;
+    }
+    if (rename(temp.c_str(), target.c_str()) != 0) throw abandon(std::strerror(errno));
+    // The new file is the one under the name now: its stamp from our own descriptor, which
+    // then serves the writes that follow.
+    if (fstat(out, &now) == 0) Take(now);
+    else stamp = Stamp();
+    if (fd >= 0) close(fd);
+    fd = out;
+    return true;
   }
 };
 
@@ -192,17 +354,39 @@ EIniFileException TIniFile::Failure(const std::string& why) const {
   return EIniFileException("Cannot write to " + fileName_ + ": " + why);
 }
 
-TIniFile::Cache* TIniFile::Load(std::string& why, bool& missing) const {
+namespace {
+
+// stat() of the path, without the times unless they are asked for: asking for them makes the
+// file system give the next write a fine-grained time of its own, which costs a journal
+// update on every key added.
+int Look(const std::string& path, bool times, struct stat& st) {
+  struct statx sx;
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | (times ? STATX_MTIME | STATX_CTIME : 0);
+  if (statx(AT_FDCWD, path.c_str(), 0, mask, &sx) != 0) return -1;
+  st = {};
+  st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  st.st_ino = sx.stx_ino;
+  st.st_mode = sx.stx_mode;
+  st.st_size = off_t(sx.stx_size);
+  st.st_mtim = {sx.stx_mtime.tv_sec, long(sx.stx_mtime.tv_nsec)};
+  st.st_ctim = {sx.stx_ctime.tv_sec, long(sx.stx_ctime.tv_nsec)};
+  return 0;
+}
+
+}  // namespace
+
+TIniFile::Model* TIniFile::Sync(std::string& why, bool& missing) const {
   missing = false;
   struct stat st;
-  if (stat(fileName_.c_str(), &st) != 0) {
+  const bool withTimes = !model_ || model_->stamp.timesKnown;
+  if (Look(fileName_, withTimes, st) != 0) {
     missing = errno == ENOENT;
     why = std::strerror(errno);
-    cache_.reset();
+    model_.reset();
     return nullptr;
   }
-  if (cache_ && cache_->file.exists && cache_->file.stamp == StampOf(st)) return cache_.get();
-  cache_.reset();
+  if (model_ && model_->exists && model_->stamp.Matches(st, withTimes)) return model_.get();
+  model_.reset();
 
   // Not blocking: a named pipe under the name must not hang the program until a writer comes.
   const int fd = open(fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -211,69 +395,47 @@ TIniFile::Cache* TIniFile::Load(std::string& why, bool& missing) const {
     why = std::strerror(errno);
     return nullptr;
   }
-  std::string data;
+  auto model = std::make_unique<Model>();
   bool ok = fstat(fd, &st) == 0;
-  if (ok && S_ISDIR(st.st_mode)) {
+  if (!ok) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
     why = "it is a folder";
     ok = false;
-  } else if (ok && !S_ISREG(st.st_mode)) {
+  } else if (!S_ISREG(st.st_mode)) {
     why = "it is not a regular file";
     ok = false;
-  } else if (!ok) {
-    why = std::strerror(errno);
-  }
-  if (ok) {
-    data.reserve(size_t(st.st_size));
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = read(fd, buf, sizeof buf);
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        why = std::strerror(errno);
-        ok = false;
-        break;
-      }
-      data.append(buf, size_t(n));
-    }
+  } else {
+    model->bytes.reserve(size_t(st.st_size));
+    ok = ReadToEnd(fd, model->bytes, why);
   }
   close(fd);
   if (!ok) return nullptr;
 
-  auto cache = std::make_unique<Cache>();
-  cache->file.Take(st);  // from the descriptor read: the stamp belongs to these bytes
-  cache->bytes = data;
-  std::string_view text = data;
-  cache->bom = text.substr(0, kBom.size()) == kBom;
-  if (cache->bom) text.remove_prefix(kBom.size());
-  if (cache->ini.LoadData(data) < 0) cache->ini.Reset();
-
-  // Reading takes what the reader understood; saving over the file needs all of it.
-  if (text.find('\0') != std::string_view::npos) {
-    cache->refusal = "it holds a NUL byte";
-  } else if (!ValidUtf8(text)) {
-    cache->refusal = "it is not UTF-8 text";
-  } else {
-    std::string rewritten;
-    if (cache->ini.Save(rewritten, false) < 0) {
-      cache->refusal = "it cannot be read as settings";
-    } else if (size_t lost = FirstLostLine(text, rewritten)) {
-      cache->refusal = "line " + std::to_string(lost) + " would be lost: " +
-                       std::string(Trim(SplitLines(text)[lost - 1]));
-    }
-  }
-  cache_ = std::move(cache);
-  return cache_.get();
+  model->Take(st);  // from the descriptor read: the stamp belongs to these bytes
+  // Grown or cut while it was read: the next look reads it again.
+  if (model->bytes.size() != size_t(st.st_size)) model->stamp.size = -1;
+  // Replacing the file needs no write permission on the file itself, and root needs none at
+  // all: the file's own permission decides, as it would for writing into it.
+  if ((st.st_mode & 0222) == 0) model->refusal = "it is read-only";
+  else if (access(fileName_.c_str(), W_OK) != 0) model->refusal = std::strerror(errno);
+  model->Index();
+  model_ = std::move(model);
+  return model_.get();
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) const {
   std::string why;
   bool missing;
-  const Cache* c = Load(why, missing);
-  if (!c) return defaultValue;
-  const char* value = c->ini.GetValue(section.c_str(), ident.c_str(), nullptr);
-  return value ? std::string(value) : defaultValue;
+  const Model* m = Sync(why, missing);
+  if (!m) return defaultValue;
+  const auto found = m->keys.find(IndexName(section, ident));
+  if (found == m->keys.end()) return defaultValue;
+  const std::string_view text = m->bytes;
+  const Line line = LineAt(text, found->second);
+  const size_t equals = Parse(text, line).equals;
+  return std::string(Trim(text.substr(equals + 1, line.end - equals - 1)));
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident,
@@ -289,155 +451,93 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident,
 
 namespace {
 
-// Where the text goes: the file a link names, so that the link stays a link.
-std::string WriteTarget(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return {};
-  std::string target = real;
-  free(real);
-  return target;
-}
-
-// Writes the text into a new file beside the target and gives it the target's name, with
-// the mode (and, where allowed, the owner) the target has. Returns false, writing nothing,
-// when the target is no longer the file `c` describes; then it must be read again.
-template <class Fail>
-bool Replace(const std::string& target, const std::string& text, FileState& c,
-             const Fail& fail) {
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static unsigned counter = 0;
-  std::string temp;
-  int fd = -1;
-  for (int tries = 0; fd < 0; ++tries) {
-    temp = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || tries > 100))
-      throw fail(std::string("cannot make a new file in its folder: ") + std::strerror(errno));
-  }
-  auto abandon = [&](const std::string& why) {
-    if (fd >= 0) close(fd);
-    unlink(temp.c_str());
-    return fail(why);
-  };
-  if (c.exists) {
-    // Owner first: a change of owner may clear mode bits that fchmod then sets.
-    if (c.uid != geteuid() || c.gid != getegid()) (void)fchown(fd, c.uid, c.gid);
-    if (fchmod(fd, c.mode & 07777) != 0)
-      throw abandon(std::string("cannot keep its mode: ") + std::strerror(errno));
-  }
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw abandon(std::strerror(errno));
-    done += size_t(n);
-  }
-  // The file must still be the one read, or the one to be made must still be missing.
-  struct stat now;
-  const int r = stat(target.c_str(), &now);
-  const bool same = c.exists ? (r == 0 && StampOf(now) == c.stamp) : (r != 0 && errno == ENOENT);
-  if (!same) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  if (rename(temp.c_str(), target.c_str()) != 0) throw abandon(std::strerror(errno));
-  // The stamp of the file now under the name, taken from our own descriptor.
-  if (fstat(fd, &now) == 0) c.Take(now);
-  if (close(fd) != 0) {
-    fd = -1;
-    c.stamp = {};  // read it again next time
-    throw fail(std::strerror(errno));
-  }
-  return true;
-}
-
-// Adds `tail` at the end of the file `c` describes, in place: a write that only adds lines
-// after the last one needs no new file, and replacing a file by a rename makes the file
-// system wait for the new file's data (ext4 does on every rename over an existing file),
-// which for a window's few hundred texts written one by one costs more than all the rest.
-// A failed write cuts the file back to its old length, so it reads as it did. Returns
-// false, writing nothing, when the target is no longer the file `c` describes.
-template <class Fail>
-bool Append(const std::string& target, std::string_view tail, FileState& c, const Fail& fail) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw fail(std::strerror(errno));
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(StampOf(st) == c.stamp)) {
-    close(fd);
-    return false;
-  }
-  const off_t size = st.st_size;
-  for (size_t done = 0; done < tail.size();) {
-    const ssize_t n = pwrite(fd, tail.data() + done, tail.size() - done, size + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string why = std::strerror(errno);
-      if (ftruncate(fd, size) != 0) c.stamp = {};
-      close(fd);
-      throw fail(why);
-    }
-    done += size_t(n);
-  }
-  if (fstat(fd, &st) == 0) c.Take(st);
-  else c.stamp = {};
-  if (close(fd) != 0) {
-    c.stamp = {};  // read it again next time
-    throw fail(std::strerror(errno));
-  }
-  return true;
+// The line break that ends the line before `at`; empty when that line has none.
+std::string_view BreakBefore(std::string_view text, size_t at) {
+  if (at >= 2 && text.substr(at - 2, 2) == "\r\n") return text.substr(at - 2, 2);
+  if (at >= 1 && IsBreak(text[at - 1])) return text.substr(at - 1, 1);
+  return {};
 }
 
 }  // namespace
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident,
                            const std::string& value) {
-  const std::string bad = Unwritable(section, ident, value);
+  const std::string bad = Unwritable(section, ident);
   if (!bad.empty()) throw Failure(bad);
+  std::string oneLine;
+  const std::string& written =
+      !HoldsBreak(value) ? value : (oneLine = OneLine(value));
+  std::string name = IndexName(section, ident);
+  const std::string sectionName = Folded(section);
   auto fail = [this](const std::string& why) { return Failure(why); };
 
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::string target = WriteTarget(fileName_);
-    if (target.empty()) throw Failure("it is a link to nothing");
     std::string why;
     bool missing = false;
-    Cache* c = Load(why, missing);
-    if (!c) {
+    Model* m = Sync(why, missing);
+    if (!m) {
       if (!missing) throw Failure(why);
-      cache_ = std::make_unique<Cache>();  // a new file
-      c = cache_.get();
+      model_ = std::make_unique<Model>();  // a new file
+      m = model_.get();
     }
-    if (!c->refusal.empty()) throw Failure(c->refusal);
-    // Replacing the file needs no write permission on the file itself, and root needs none
-    // at all: the file's own permission decides, as it would for writing into it.
-    if (c->file.exists && (c->file.mode & 0222) == 0) throw Failure("it is read-only");
-    if (c->file.exists && access(target.c_str(), W_OK) != 0)
-      throw Failure(std::strerror(errno));
+    if (!m->refusal.empty()) throw Failure(m->refusal);
 
-    const char* now = c->ini.GetValue(section.c_str(), ident.c_str(), nullptr);
-    if (now && value == now) return;  // nothing to save
+    // The change: [at, at + removed) of the bytes becomes `text`.
+    const std::string_view bytes = m->bytes;
+    size_t at, removed = 0;
+    size_t keyLine = std::string::npos;  // where in `text` a new key's line begins
+    std::string& text = m->scratch;
+    text.clear();
+    const auto key = m->keys.find(name);
+    const auto sec = m->sections.find(sectionName);
+    if (key != m->keys.end()) {
+      const Line line = LineAt(bytes, key->second);
+      const size_t equals = Parse(bytes, line).equals;
+      const std::string_view now = bytes.substr(equals + 1, line.end - equals - 1);
+      // Already so, or only with blanks around it that the reader drops as well.
+      if (now == written || (Trim(now) == written && !BlankAtEnds(written))) return;
+      // The blanks after '=' stay unless the value brings its own.
+      at = equals + 1;
+      if (written.empty() || !IsBlank(written.front()))
+        while (at < line.end && IsBlank(bytes[at])) ++at;
+      removed = line.end - at;
+      text.append(written);
+    } else {
+      at = sec != m->sections.end() ? sec->second : bytes.size();
+      const size_t begins = m->TextBegins();
+      // Added lines end as the line before them does; a last line without a break gets one.
+      const std::string_view before = BreakBefore(bytes, at);
+      const std::string lineBreak(before.empty() ? std::string_view(m->lineBreak) : before);
+      if (at > begins && before.empty()) text.append(lineBreak);
+      if (sec == m->sections.end()) {
+        // A new section, set apart from the last line by a blank line unless that is blank.
+        if (at > begins && (before.empty() || (at - before.size() > begins &&
+                                               BreakBefore(bytes, at - before.size()).empty())))
+          text += lineBreak;
+        text.append("[").append(section).append("]").append(lineBreak);
+      }
+      keyLine = text.size();
+      text.append(ident).append("=").append(written).append(lineBreak);
+    }
 
     try {
-      if (c->ini.SetValue(section.c_str(), ident.c_str(), value.c_str()) < 0)
-        throw Failure("out of memory");
-      std::string text;
-      if (c->ini.Save(text, c->bom) < 0) throw Failure("out of memory");
-      const bool extends = c->file.exists && text.size() > c->bytes.size() &&
-                           text.compare(0, c->bytes.size(), c->bytes) == 0;
-      const bool saved = extends ? Append(target, std::string_view(text).substr(c->bytes.size()), c->file, fail)
-                                 : Replace(target, text, c->file, fail);
+      const bool saved = at == bytes.size()
+                             ? m->Append(fileName_, text, fail)
+                             : m->Replace(fileName_,
+                                          std::string(bytes.substr(0, at)).append(text).append(bytes.substr(at + removed)),
+                                          fail);
       if (saved) {
-        c->bytes = std::move(text);
+        const bool newSection = sec == m->sections.end();
+        m->Edited(at, removed, text, newSection ? nullptr : &sec->second);
+        if (newSection) m->sections.emplace(sectionName, at + text.size());
+        if (keyLine != std::string::npos) m->keys.emplace(std::move(name), at + keyLine);
         return;
       }
     } catch (...) {
-      cache_.reset();  // it holds the value the file did not get
+      model_.reset();  // read the file again next time: it may not be what we hold
       throw;
     }
-    cache_.reset();  // changed under us: read it again
+    model_.reset();  // changed under us: read it again
   }
   throw Failure("it kept changing while it was written");
 }

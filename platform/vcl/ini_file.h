@@ -1,6 +1,8 @@
-// Settings files in INI form: sections in brackets, key=value lines, UTF-8 text. Reads never
-// fail; a write goes to the file at once and either replaces the whole file with the new
-// text or leaves it exactly as it was.
+// Settings files in INI form: sections in brackets, key=value lines. The file is kept as the
+// bytes it holds, with an index of its sections and keys, so that reading and writing see the
+// same keys and a write changes only its own line: every other line stays byte for byte in its
+// place (comments, blank lines, lines without '=', repeated keys, CR LF line ends, bytes that
+// are not UTF-8).
 #pragma once
 
 #include <memory>
@@ -25,9 +27,10 @@ class TIniFile {
 
   const std::string& FileName() const { return fileName_; }
 
-  // The value of the key in the section, both found without regard to case; the default
-  // when the key is missing or the file cannot be read (missing, a folder, no permission).
-  // A key that is there with an empty value reads as the empty text.
+  // The value of the key in the section, without the blanks at its ends; sections and keys
+  // are found without regard to (ASCII) case, and of a key written twice the first counts.
+  // The default when the key is missing or the file cannot be read (missing, a folder, no
+  // permission). A key that is there with an empty value reads as the empty text.
   std::string ReadString(const std::string& section, const std::string& ident,
                          const std::string& defaultValue) const;
   // A whole decimal number (blanks around allowed) in the 32-bit range, else the default.
@@ -35,28 +38,29 @@ class TIniFile {
   // ReadInteger with the default as 0 or 1; any number but 0 is true.
   bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
 
-  // Sets the key where it stands (keeping the spelling the file has) or adds it as the last
-  // key of its section, the section as the last one of the file; every other line stays.
-  // The file is saved whole through a new file in the same folder that then takes its name,
-  // with the mode the file had; a write whose new text only adds lines after the file's last
-  // one (a new key of the last section) adds them in place, and on failure cuts the file
-  // back to what it was. A key that already holds that value leaves the file alone.
-  // Throws EIniFileException naming the file, which is then unchanged, when the file has no
-  // write bit (whoever runs the program), cannot be read whole (a NUL byte, text that is not
-  // UTF-8, a line that would not survive the rewrite), cannot be replaced, or when the key
-  // or value cannot be written so that it reads back the same.
+  // Sets the key's value where the key stands (its first line, keeping the key's spelling
+  // and the blanks around its '='), or adds "ident=value" after the last line of its section,
+  // the section as a new one at the end of the file. The value takes one line as it is,
+  // blanks kept; each CR LF, CR, LF or NUL byte in it is written as one blank. A key that
+  // already reads as that value, written so, leaves the file alone.
+  // The change goes into the file at once: lines added at the end of the file are written
+  // in place (cut back when the write fails), any other change replaces the file whole
+  // through a new file in the same folder that takes its name, with the mode it had.
+  // Throws EIniFileException naming the file, which is then as it was, when the file has no
+  // write bit (whoever runs the program), is not a plain file, cannot be read whole, cannot
+  // be replaced, or when the section or key name could not be read back as itself.
   void WriteString(const std::string& section, const std::string& ident,
                    const std::string& value);
 
  private:
-  struct Cache;
+  struct Model;
   // The file as it is now, read again only when it has changed since it was last read or
   // written; nullptr when it cannot be read, with the reason and whether it is just missing.
-  Cache* Load(std::string& why, bool& missing) const;
+  Model* Sync(std::string& why, bool& missing) const;
   EIniFileException Failure(const std::string& why) const;
 
   std::string fileName_;
-  mutable std::unique_ptr<Cache> cache_;
+  mutable std::unique_ptr<Model> model_;
 };
 
 }  // namespace vcl

@@ -23,6 +23,20 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+bool ReadToEnd(int fd, std::string& text, std::string& why) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      return false;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+}
+
 std::vector<std::string> LoadLinesFromFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   auto fail = [&](const std::string& why) { return std::runtime_error("Cannot open file \"" + path + "\". " + why); };
@@ -32,20 +46,10 @@ std::vector<std::string> LoadLinesFromFile(const std::string& path) {
     close(fd);
     throw fail("It is not a file.");
   }
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = std::strerror(errno);
-      close(fd);
-      throw fail(why);
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
+  std::string text, why;
+  const bool read = ReadToEnd(fd, text, why);
   close(fd);
+  if (!read) throw fail(why);
   std::vector<std::string> lines;
   for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
   return lines;

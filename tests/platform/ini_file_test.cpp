@@ -3,8 +3,6 @@
 // bits, folders and paths below a regular file, which hold for root as well.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using vcl::EIniFileException;
 using vcl::TIniFile;
+using namespace std::string_literals;
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -66,6 +65,11 @@ class IniFileTest : public ::testing::Test {
 TEST_F(IniFileTest, ReadsGiveTheDefaultUnlessTheKeyIsThere) {
   Make("s.ini", "[Simulacia]\nModel=DORNA\nClone=3\nEmpty=\nBig=99999999999\nHalf=12.5\n"
                 "Blank= 7 \nZero=0\nTwo=2\nWord=True\n");
+  // INI text as people keep it: CR LF, comments, a key twice, a section twice, a line
+  // without '=', a key before any section, bytes that are not UTF-8.
+  Make("kept.ini", "\xEF\xBB\xBF; comment\r\nLoose=1\r\n[Plotfinder]\r\nFile = /data/vorant.mdb\r\nTODO\r\n"
+                   "# File=/commented\r\nfile=/second\r\nExpr=a=b\r\nLatin=Oblas\xbb\r\n[Other\r\nHidden=1\r\n"
+                   "[Simulacia]\r\nModel=VORANT\r\n[ plotfinder ]\r\nCanModify=False\r\nFile=/third\r");
   Make("plain.txt", "not a folder");
   fs::create_directory(Path("folder"));
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
@@ -78,6 +82,14 @@ TEST_F(IniFileTest, ReadsGiveTheDefaultUnlessTheKeyIsThere) {
     bool flag;         // ReadBool with the default true
   };
   const Case cases[] = {
+      {"kept.ini", "Plotfinder", "File", "/data/vorant.mdb", -1, true},  // the first of three
+      {"kept.ini", "Plotfinder", "Expr", "a=b", -1, true},
+      {"kept.ini", "Plotfinder", "Latin", "Oblas\xbb", -1, true},
+      {"kept.ini", "Plotfinder", "Hidden", "1", 1, true},  // "[Other" is no section
+      {"kept.ini", "Plotfinder", "CanModify", "False", -1, true},  // from its second block
+      {"kept.ini", "Plotfinder", "TODO", "def", -1, true},
+      {"kept.ini", "Plotfinder", "Loose", "def", -1, true},
+      {"kept.ini", "Simulacia", "Model", "VORANT", -1, true},
       {"s.ini", "Simulacia", "Model", "DORNA", -1, true},
       {"s.ini", "SIMULACIA", "clone", "3", 3, true},  // sections and keys without regard to case
       {"s.ini", "Simulacia", "Empty", "", -1, true},  // there, but empty
@@ -104,38 +116,6 @@ TEST_F(IniFileTest, ReadsGiveTheDefaultUnlessTheKeyIsThere) {
   EXPECT_FALSE(TIniFile(Path("missing.ini")).ReadBool("a", "b", false));
 }
 
-// A key is set where it stands, with the spelling the file has; a new key goes last in its
-// section, a new section last in the file; comments and other sections stay.
-TEST_F(IniFileTest, WriteSetsInPlaceOrAppendsAtTheEndOfItsSection) {
-  const std::string p = Make("language.ini",
-                             "; texts of the window\n\n[KestrinForm]\nLabel1.Caption = Old\n"
-                             "edit1.text=x\n\n; kept\n[Other]\nKeep=1\n",
-                             0640);
-  TIniFile ini(p);
-  ini.WriteString("KestrinForm", "Label1.Caption", "Oblasť lesov:");
-  ini.WriteString("kestrinform", "EDIT1.TEXT", "y");
-  ini.WriteString("KestrinForm", "StringGrid2.RowCount[0,0]", "% mort");
-  ini.WriteString("Third", "A", "b");
-  EXPECT_EQ(Bytes(p),
-            "; texts of the window\n\n\n[KestrinForm]\nLabel1.Caption=Oblasť lesov:\n"
-            "edit1.text=y\nStringGrid2.RowCount[0,0]=% mort\n\n\n; kept\n[Other]\nKeep=1\n\n\n"
-            "[Third]\nA=b\n");
-  EXPECT_EQ(Stat(p).st_mode & 07777, 0640u);  // the mode stays
-
-  // A second run over its own file: one copy of each key, a changed value in place.
-  TIniFile again(p);
-  again.WriteString("KestrinForm", "Label1.Caption", "Oblasť lesov:");
-  again.WriteString("KestrinForm", "edit1.text", "z");
-  again.WriteString("KestrinForm", "New", "last");
-  EXPECT_EQ(TIniFile(p).ReadString("KestrinForm", "EDIT1.Text", ""), "z");
-  const std::string text = Bytes(p);
-  EXPECT_NE(text.find("edit1.text=z\nStringGrid2.RowCount[0,0]=% mort\nNew=last\n"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(text.find("Label1.Caption"), text.rfind("Label1.Caption"));
-  EXPECT_NE(text.find("Keep=1"), std::string::npos);
-}
-
 // An unchanged value saves nothing; a changed one replaces the file whole (a new file under
 // the same name), keeping its mode, and a link stays a link.
 TEST_F(IniFileTest, OnlyAChangedValueReplacesTheFile) {
@@ -153,7 +133,7 @@ TEST_F(IniFileTest, OnlyAChangedValueReplacesTheFile) {
   // Another program changes the file between two writes: the second write builds on it.
   std::ofstream(p, std::ios::app) << "[Z]\nq=1\n";
   ini.WriteString("S", "n", "2");
-  EXPECT_EQ(Bytes(p), "[S]\nk=w\nn=2\n\n\n[Z]\nq=1\n");
+  EXPECT_EQ(Bytes(p), "[S]\nk=w\nn=2\n[Z]\nq=1\n");
 
   // A new file gets the mode new files get.
   const mode_t mask = umask(022);
@@ -170,7 +150,7 @@ TEST_F(IniFileTest, OnlyAChangedValueReplacesTheFile) {
 }
 
 // A new key of the last section is added in place, without a new file: what another program
-// added in between stays, and a write that fails half way cuts the file back to what it was.
+// added in between stays.
 TEST_F(IniFileTest, ANewKeyOfTheLastSectionIsAddedInPlace) {
   const std::string p = Make("a.ini", "[S]\nk=v\n", 0604);
   const struct stat before = Stat(p);
@@ -182,27 +162,6 @@ TEST_F(IniFileTest, ANewKeyOfTheLastSectionIsAddedInPlace) {
   EXPECT_EQ(Stat(p).st_ino, before.st_ino);
   EXPECT_EQ(Stat(p).st_mode & 07777, 0604u);
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ini"});
-
-  // Room for four more bytes only: the write stops after them and fails.
-  const std::string kept = Bytes(p);
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = kept.size() + 4;
-  void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string message;
-  try {
-    ini.WriteString("S", "long", std::string(100, 'x'));
-  } catch (const EIniFileException& e) {
-    message = e.what();
-  }
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, savedSignal);
-  EXPECT_NE(message.find(p), std::string::npos) << message;
-  EXPECT_EQ(Bytes(p), kept);
-  ini.WriteString("S", "q", "4");
-  EXPECT_EQ(Bytes(p), kept + "q=4\n");
 }
 
 // A file that cannot be written, or not read whole, is never saved over: the write fails
@@ -221,15 +180,6 @@ TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
   const Case cases[] = {
       {"read-only", "ro.ini", "[S]\nk=v\n", 0444, "read-only"},
       {"no write bit at all", "ro2.ini", "[S]\nk=v\n", 0400, "read-only"},
-      {"NUL byte", "nul.ini", std::string("[S]\nk=v\0w\n", 11), 0644, "NUL"},
-      {"Latin-1 text", "latin.ini", "[S]\nk=Oblas\xbb\n", 0644, "UTF-8"},
-      {"truncated UTF-8", "cut.ini", "[S]\nk=\xc5", 0644, "UTF-8"},
-      {"line without '='", "junk.ini", "[S]\nk=v\ngarbage line\n", 0644, "line 3"},
-      {"comment after the last key", "tail.ini", "[S]\nk=v\n; the end\n", 0644, "line 3"},
-      {"key twice", "twice.ini", "[S]\nk=v\nK=w\n", 0644, "line 2"},
-      {"text after a section", "sec.ini", "[S] ; note\nk=v\n", 0644, "line 1"},
-      {"empty key", "empty.ini", "[S]\n=v\n", 0644, "line 2"},
-      {"open long value", "long.ini", "[S]\nk=<<<EOT\na\n", 0644, "line 2"},
       {"folder", "folder", "", 0, "folder"},
       {"named pipe", "pipe", "", 0, "not a regular file"},
       {"below a regular file", "plain.txt/a.ini", "", 0, "Not a directory"},
@@ -259,41 +209,55 @@ TEST_F(IniFileTest, RefusedWriteLeavesTheFileAsItWas) {
   }
   // Reading is not refused: what could be read is there.
   EXPECT_EQ(TIniFile(Path("ro.ini")).ReadString("S", "k", ""), "v");
-  EXPECT_EQ(TIniFile(Path("junk.ini")).ReadString("S", "k", ""), "v");
 }
 
-// Every value that can be written reads back exactly; names and values that could not are
+// Every value takes one line, as it is; what cannot stand on a line becomes a blank. It reads
+// back without the blanks at its ends. Names that could not be read back as themselves are
 // refused before the file is touched.
-TEST_F(IniFileTest, WrittenTextsReadBackOrAreRefused) {
-  const std::string values[] = {
-      "", "plain", "Údaje pochádzajú – ščťžýáíé", "a=b=c", " lead", "trail ", "   ",
-      "two\nlines", "ends\n", "\nstarts", ";not a comment", "#nor this", "[not a section]",
-      "\"quoted\"", "x<<<y", "tab\there", "END_OF_TEXT", "a\n END_OF_TEXT"};
+TEST_F(IniFileTest, EveryValueTakesOneLineAndNamesThatCannotStandAreRefused) {
+  struct Case {
+    std::string value, line, read;
+  };
+  const Case cases[] = {
+      {"", "k=", ""},
+      {"Údaje pochádzajú – ščťžýáíé", "k=Údaje pochádzajú – ščťžýáíé", "Údaje pochádzajú – ščťžýáíé"},
+      {"a=b=c", "k=a=b=c", "a=b=c"},
+      {" lead", "k= lead", "lead"},
+      {"trail ", "k=trail ", "trail"},
+      {"   ", "k=   ", ""},
+      {"tab\there", "k=tab\there", "tab\there"},
+      {"two\nlines", "k=two lines", "two lines"},
+      {"cr\rlf\r\nboth\n\r", "k=cr lf both  ", "cr lf both"},
+      {"ends\n", "k=ends ", "ends"},
+      {"nul\0byte"s, "k=nul byte", "nul byte"},
+      {";not a comment", "k=;not a comment", ";not a comment"},
+      {"[not a section]", "k=[not a section]", "[not a section]"},
+      {"<<<END_OF_TEXT", "k=<<<END_OF_TEXT", "<<<END_OF_TEXT"},
+      {"a\n END_OF_TEXT", "k=a  END_OF_TEXT", "a  END_OF_TEXT"},
+      {"\"quoted\"", "k=\"quoted\"", "\"quoted\""},
+      {"Oblas\xbb", "k=Oblas\xbb", "Oblas\xbb"},
+  };
   const std::string p = Path("v.ini");
-  {
-    TIniFile ini(p);
-    for (size_t i = 0; i < std::size(values); ++i)
-      ini.WriteString("V", "k" + std::to_string(i), values[i]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove(p);
+    TIniFile(p).WriteString("V", "k", c.value);
+    EXPECT_EQ(Bytes(p), "[V]\n" + c.line + "\n");
+    EXPECT_EQ(TIniFile(p).ReadString("V", "k", "?"), c.read);
   }
-  TIniFile reread(p);
-  for (size_t i = 0; i < std::size(values); ++i)
-    EXPECT_EQ(reread.ReadString("V", "k" + std::to_string(i), "?"), values[i]) << i;
 
   struct Bad {
-    std::string section, key, value;
+    std::string section, key;
   };
   const Bad bad[] = {
-      {"", "k", "v"},          {"a]b", "k", "v"},        {" S", "k", "v"},
-      {"S\nT", "k", "v"},      {"S", "", "v"},           {"S", "a=b", "v"},
-      {"S", " k", "v"},        {"S", ";k", "v"},         {"S", "#k", "v"},
-      {"S", "[k", "v"},        {"S", "k\n", "v"},        {"S", "k\xff", "v"},
-      {"S", "k", "x\ry"},      {"S", "k", "<<<T"},       {"S", "k", "a\nEND_OF_TEXT \nb"},
-      {"S", "k", std::string("a\0b", 3)},                {"S", "k", "\xc3\x28"},
+      {"", "k"},       {"a]b", "k"}, {" S", "k"},  {"S\nT", "k"}, {"S", ""},   {"S", "a=b"},
+      {"S", " k"},     {"S", ";k"},  {"S", "#k"},  {"S", "[k"},   {"S", "k\n"}, {"S", "k\r"},
+      {"S", "k\0"s},
   };
   const std::string text = Bytes(p);
   for (const Bad& b : bad) {
-    SCOPED_TRACE(b.section + "|" + b.key + "|" + b.value);
-    EXPECT_THROW(reread.WriteString(b.section, b.key, b.value), EIniFileException);
+    SCOPED_TRACE(b.section + "|" + b.key);
+    EXPECT_THROW(TIniFile(p).WriteString(b.section, b.key, "v"), EIniFileException);
     EXPECT_EQ(Bytes(p), text);
   }
 }

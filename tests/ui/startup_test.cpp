@@ -473,11 +473,12 @@ TEST(StartupExport, AFileThatCannotBeWrittenEndsTheStartUpWithItsError) {
     mode_t mode;
   } cases[] = {
       {"read-only", "[KestrinForm]\nLabel2.Caption=old\n", 0444},
-      {"a NUL byte", std::string("[KestrinForm]\nLabel2.Caption=o\0d\n", 31), 0644},
+      {"a folder", "", 0755},
   };
   for (const Case& c : cases) {
     StartupFolder f;
-    std::ofstream(f.LanguageIni(), std::ios::binary) << c.bytes;
+    if (c.bytes.empty()) fs::create_directory(f.LanguageIni());
+    else std::ofstream(f.LanguageIni(), std::ios::binary) << c.bytes;
     chmod(f.LanguageIni().c_str(), c.mode);
     TKestrinForm& w = f.Start();
     EXPECT_NE(f.failure.find(f.LanguageIni()), std::string::npos) << c.what << ": " << f.failure;
