@@ -343,8 +343,8 @@ bool RegisterOdbcDsn(const std::string& DsnName, const std::string& DatabaseFile
       return true;
     }
     if (file.exists && !vcl::WriteRefusal(*path, file.mode).empty()) return false;
-    // Made durable: whoever reads the file, even after the program is killed at any moment,
-    // finds the old text or the new one.
+    // Made durable: whoever reads the file, even after a crash or a power cut, finds the old
+    // text or the new one.
     switch (vcl::ReplaceWhole(*path, *text, file, /*durable=*/true, /*keepOpen=*/false).outcome) {
       case vcl::Replacement::kDone:
         ForgetCachedDataSources();
