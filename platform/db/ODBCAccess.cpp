@@ -1,20 +1,19 @@
 #include "platform/db/ODBCAccess.h"
 
-#include <fcntl.h>
 #include <odbcinst.h>
 #include <pwd.h>
 #include <sql.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/vcl/whole_file.h"
 
 namespace {
 
@@ -275,123 +274,6 @@ std::optional<std::string> WithDataSource(const std::string& text, const std::st
   return out;
 }
 
-// ---- The file on disk ----
-
-// The file the path names once its links are followed: replacing that file leaves the links
-// as they are. Nothing when a link cannot be read or the links go round in a circle.
-std::optional<std::string> FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT) return path;  // a file to be made
-      return std::nullopt;
-    }
-    if (!S_ISLNK(st.st_mode)) return path;
-    std::string target(4096, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0 || size_t(n) >= target.size()) return std::nullopt;
-    target.resize(size_t(n));
-    const size_t slash = path.rfind('/');
-    path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-  }
-  return std::nullopt;
-}
-
-struct FileRead {
-  bool exists = false;
-  struct stat st {};
-  std::string text;
-};
-
-// The whole file, or an empty text for a missing one. Nothing when it is no regular file:
-// it is never opened then, as opening a pipe or a device can wait for ever.
-std::optional<FileRead> ReadWhole(const std::string& path) {
-  FileRead f;
-  if (stat(path.c_str(), &f.st) != 0) {
-    if (errno == ENOENT) return f;
-    return std::nullopt;
-  }
-  if (!S_ISREG(f.st.st_mode)) return std::nullopt;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  bool ok = fstat(fd, &f.st) == 0 && S_ISREG(f.st.st_mode);
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    else f.text.append(buf, size_t(n));
-  }
-  close(fd);
-  if (!ok) return std::nullopt;
-  f.exists = true;
-  return f;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-enum class Replaced { Done, FileChanged, Failed };
-
-// Writes the text to a new file beside the old one, with its mode (and, where allowed, its
-// owner), makes it durable and gives it the old one's name: whoever reads the file, even
-// after the program is killed at any moment, finds the old text or the new one. Does not
-// rename when the file is no longer the one `old` describes (or, for a new file, when one
-// has appeared).
-Replaced ReplaceWhole(const std::string& path, const std::string& text, const FileRead& old) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string prefix = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +
-                             path.substr(slash == std::string::npos ? 0 : slash + 1) + ".new-" +
-                             std::to_string(getpid()) + "-";
-  static unsigned counter = 0;
-  std::string temp;
-  int fd = -1;
-  for (int tries = 0; fd < 0; ++tries) {
-    temp = prefix + std::to_string(++counter);
-    // 0666 less the umask, as a file the driver manager's installer makes.
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || tries > 100)) return Replaced::Failed;
-  }
-  auto abandon = [&](Replaced why) {
-    if (fd >= 0) close(fd);
-    unlink(temp.c_str());
-    return why;
-  };
-  if (old.exists) {
-    // Owner first: a change of owner may clear mode bits that fchmod then sets.
-    if (old.st.st_uid != geteuid() || old.st.st_gid != getegid())
-      (void)!fchown(fd, old.st.st_uid, old.st.st_gid);
-    if (fchmod(fd, old.st.st_mode & 07777) != 0) return abandon(Replaced::Failed);
-  }
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return abandon(Replaced::Failed);
-    done += size_t(n);
-  }
-  if (fsync(fd) != 0) return abandon(Replaced::Failed);
-  const int closed = close(fd);
-  fd = -1;
-  if (closed != 0) return abandon(Replaced::Failed);
-
-  struct stat now;
-  const bool same = old.exists ? stat(path.c_str(), &now) == 0 && SameFile(now, old.st)
-                               : stat(path.c_str(), &now) != 0 && errno == ENOENT;
-  if (!same) return abandon(Replaced::FileChanged);
-  if (rename(temp.c_str(), path.c_str()) != 0) return abandon(Replaced::Failed);
-  // The new name must outlive a crash too.
-  if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    (void)fsync(dir);
-    close(dir);
-  }
-  return Replaced::Done;
-}
-
 // The installer keeps every value it has read for some 20 seconds, keyed by the file name
 // as the reader gave it ("odbc.ini"), and the driver manager and the driver read the data
 // source through it: a connection made right after the file is replaced would still find
@@ -444,29 +326,32 @@ bool RegisterOdbcDsn(const std::string& DsnName, const std::string& DatabaseFile
       {"Timeout", "1000"},
   };
 
-  const std::optional<std::string> path = FollowLinks(UserDataSourceFile());
+  std::string why;  // the reason of a failure: nobody asks for it here
+  // Replacing the file behind a link leaves the link as it is.
+  const std::optional<std::string> path = vcl::FollowLinks(UserDataSourceFile(), why);
   if (!path) return false;
   // Another program may replace the file between our reading and our renaming; then read
   // it again rather than undo its change.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::optional<FileRead> file = ReadWhole(*path);
-    if (!file) return false;
-    const std::optional<std::string> text = WithDataSource(file->text, DsnName, driver, keys);
+    vcl::FileSeen file;
+    std::string old;
+    if (!vcl::ReadWhole(*path, file, old, why)) return false;
+    const std::optional<std::string> text = WithDataSource(old, DsnName, driver, keys);
     if (!text) return false;
-    if (file->exists && *text == file->text) {
+    if (file.exists && *text == old) {
       ForgetCachedDataSources();
       return true;
     }
-    // Replacing needs no write permission on the file itself, and root needs none at all:
-    // the file's own permission decides, as it would for writing into it.
-    if (file->exists && ((file->st.st_mode & 0222) == 0 || access(path->c_str(), W_OK) != 0)) return false;
-    switch (ReplaceWhole(*path, *text, *file)) {
-      case Replaced::Done:
+    if (file.exists && !vcl::WriteRefusal(*path, file.mode).empty()) return false;
+    // Made durable: whoever reads the file, even after a crash or a power cut, finds the old
+    // text or the new one.
+    switch (vcl::ReplaceWhole(*path, *text, file, /*durable=*/true, /*keepOpen=*/false).outcome) {
+      case vcl::Replacement::kDone:
         ForgetCachedDataSources();
         return true;
-      case Replaced::FileChanged:
+      case vcl::Replacement::kChanged:
         continue;
-      case Replaced::Failed:
+      case vcl::Replacement::kFailed:
         return false;
     }
   }

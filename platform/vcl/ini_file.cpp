@@ -6,47 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/vcl/number_text.h"
-#include "platform/vcl/text_file.h"
+#include "platform/vcl/whole_file.h"
 
 namespace vcl {
 
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// What tells that the file on disk is still the one whose bytes we hold. After a line is
-// added in place only the size is known, and the looks that follow do not ask for the times
-// (see Look): a key added costs one look and one write.
-struct Stamp {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  timespec mtime{}, ctime{};
-  bool timesKnown = false;
-
-  explicit Stamp(const struct stat& st)
-      : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim), ctime(st.st_ctim),
-        timesKnown(true) {}
-  Stamp() = default;
-
-  // True when `st` is this file unchanged; its times, when it has them, are adopted when
-  // they were unknown.
-  bool Matches(const struct stat& st, bool withTimes = true) {
-    if (st.st_dev != dev || st.st_ino != ino || st.st_size != size) return false;
-    if (!timesKnown) {
-      if (withTimes) *this = Stamp(st);
-      return true;
-    }
-    return st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec &&
-           st.st_ctim.tv_sec == ctime.tv_sec && st.st_ctim.tv_nsec == ctime.tv_nsec;
-  }
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsBreak(char c) { return c == '\n' || c == '\r'; }
@@ -149,40 +121,12 @@ std::string Unwritable(const std::string& section, const std::string& ident) {
   return {};
 }
 
-// Where the text goes when the file is replaced: the file a link names, so that the link
-// stays a link.
-std::string WriteTarget(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return {};
-  std::string target = real;
-  free(real);
-  return target;
-}
-
-bool WriteAll(int fd, std::string_view text, off_t at, std::string& why) {
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = pwrite(fd, text.data() + done, text.size() - done, at + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      return false;
-    }
-    done += size_t(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 // The file's bytes with the index of its keys and sections, and what is known of the file.
-struct TIniFile::Model {
-  bool exists = false;  // false: a file still to be made
-  Stamp stamp;
-  mode_t mode = 0;
-  uid_t uid = 0;
-  gid_t gid = 0;
+// After a line is added in place only the file's size is known, and the looks that follow do
+// not ask for the times (see Look): a key added costs one look and one write.
+struct TIniFile::Model : FileSeen {
   std::string refusal;  // why the file must not be written; empty when it may
   int fd = -1;          // open for writing on the file `stamp` describes, once it was written
 
@@ -197,14 +141,6 @@ struct TIniFile::Model {
   Model& operator=(const Model&) = delete;
   ~Model() {
     if (fd >= 0) close(fd);
-  }
-
-  void Take(const struct stat& st) {
-    exists = true;
-    stamp = Stamp(st);
-    mode = st.st_mode;
-    uid = st.st_uid;
-    gid = st.st_gid;
   }
 
   size_t TextBegins() const { return std::string_view(bytes).substr(0, kBom.size()) == kBom ? kBom.size() : 0; }
@@ -272,7 +208,7 @@ struct TIniFile::Model {
       }
       if (fd < 0) throw fail(std::strerror(errno));
       struct stat st;
-      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(make || stamp.Matches(st))) return false;
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(make || stamp.Same(st))) return false;
     }
     const off_t size = off_t(bytes.size());
     std::string why;
@@ -287,7 +223,7 @@ struct TIniFile::Model {
         Take(st);
       } else {
         exists = true;
-        stamp = Stamp();  // unknown: read it again next time
+        stamp = FileStamp();  // unknown: read it again next time
       }
     } else {
       stamp.size = size + off_t(text.size());
@@ -296,53 +232,25 @@ struct TIniFile::Model {
     return true;
   }
 
-  // Writes `whole` into a new file beside the file and gives it the file's name, with the
-  // mode (and, where allowed, the owner) the file has. Returns false, writing nothing, when
+  // Replaces the file (the one a link names, so that the link stays a link) whole by one
+  // holding `whole`, with the mode (and, where allowed, the owner) the file has. Not made
+  // durable: that would cost a disk wait for every key. Returns false, writing nothing, when
   // the file is no longer the one described here.
   template <class Fail>
   bool Replace(const std::string& path, std::string_view whole, const Fail& fail) {
-    const std::string target = WriteTarget(path);
-    if (target.empty()) throw fail("it is a link to nothing");
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    static unsigned counter = 0;
-    std::string temp;
-    int out = -1;
-    for (int tries = 0; out < 0; ++tries) {
-      temp = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(++counter);
-      out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (out < 0 && (errno != EEXIST || tries > 100))
-        throw fail(std::string("cannot make a new file in its folder: ") + std::strerror(errno));
-    }
-    auto abandon = [&](const std::string& why) {
-      close(out);
-      unlink(temp.c_str());
-      return fail(why);
-    };
-    if (exists) {
-      // Owner first: a change of owner may clear mode bits that fchmod then sets.
-      if (uid != geteuid() || gid != getegid()) (void)fchown(out, uid, gid);
-      if (fchmod(out, mode & 07777) != 0) throw abandon(std::string("cannot keep its mode: ") + std::strerror(errno));
-    }
     std::string why;
-    if (!WriteAll(out, whole, 0, why)) throw abandon(why);
-    // The file must still be the one read, or the one to be made must still be missing.
-    struct stat now;
-    const int r = stat(target.c_str(), &now);
-    const bool same = exists ? r == 0 && stamp.Matches(now) : r != 0 && errno == ENOENT;
-    if (!same) {
-      close(out);
-      unlink(temp.c_str());
-      return false;
-    }
-    if (rename(temp.c_str(), target.c_str()) != 0) throw abandon(std::strerror(errno));
+    const std::optional<std::string> target = FollowLinks(path, why);
+    if (!target) throw fail(why);
+    const Replacement done = ReplaceWhole(*target, whole, *this, /*durable=*/false, /*keepOpen=*/true);
+    if (done.outcome == Replacement::kChanged) return false;
+    if (done.outcome == Replacement::kFailed) throw fail(done.why);
     // The new file is the one under the name now: its stamp from our own descriptor, which
     // then serves the writes that follow.
-    if (fstat(out, &now) == 0) Take(now);
-    else stamp = Stamp();
+    struct stat now;
+    if (fstat(done.fd, &now) == 0) Take(now);
+    else stamp = FileStamp();
     if (fd >= 0) close(fd);
-    fd = out;
+    fd = done.fd;
     return true;
   }
 };
@@ -385,40 +293,17 @@ TIniFile::Model* TIniFile::Sync(std::string& why, bool& missing) const {
     model_.reset();
     return nullptr;
   }
-  if (model_ && model_->exists && model_->stamp.Matches(st, withTimes)) return model_.get();
+  if (model_ && model_->exists && model_->stamp.Same(st)) return model_.get();
   model_.reset();
 
-  // Not blocking: a named pipe under the name must not hang the program until a writer comes.
-  const int fd = open(fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    why = std::strerror(errno);
+  auto model = std::make_unique<Model>();
+  if (!ReadWhole(fileName_, *model, model->bytes, why)) return nullptr;
+  if (!model->exists) {
+    missing = true;
+    why = std::strerror(ENOENT);
     return nullptr;
   }
-  auto model = std::make_unique<Model>();
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    why = std::strerror(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    why = "it is a folder";
-    ok = false;
-  } else if (!S_ISREG(st.st_mode)) {
-    why = "it is not a regular file";
-    ok = false;
-  } else {
-    model->bytes.reserve(size_t(st.st_size));
-    ok = ReadToEnd(fd, model->bytes, why);
-  }
-  close(fd);
-  if (!ok) return nullptr;
-
-  model->Take(st);  // from the descriptor read: the stamp belongs to these bytes
-  // Grown or cut while it was read: the next look reads it again.
-  if (model->bytes.size() != size_t(st.st_size)) model->stamp.size = -1;
-  // Replacing the file needs no write permission on the file itself, and root needs none at
-  // all: the file's own permission decides, as it would for writing into it.
-  if ((st.st_mode & 0222) == 0) model->refusal = "it is read-only";
-  else if (access(fileName_.c_str(), W_OK) != 0) model->refusal = std::strerror(errno);
+  model->refusal = WriteRefusal(fileName_, model->mode);
   model->Index();
   model_ = std::move(model);
   return model_.get();
