@@ -161,8 +161,9 @@ TEST(KilledStartup, LeavesTheDataSourceFileAndTheTextFileWholeAndTheNextStartCom
     ::kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
 
-    const auto odbc = odbcStates.find(ReadText(f.OdbcIni()));
-    ASSERT_NE(odbc, odbcStates.end()) << "odbc.ini is none of the whole texts";
+    const std::string odbcText = ReadText(f.OdbcIni());
+    const auto odbc = odbcStates.find(odbcText);
+    ASSERT_TRUE(odbc != odbcStates.end()) << "odbc.ini is none of the whole texts, " << odbcText.size() << " bytes";
 
     const std::string text = ReadText(f.LanguageIni());
     ASSERT_TRUE(!text.empty() && text.back() == '\n') << "a cut last line:\n" << text;
@@ -180,7 +181,8 @@ TEST(KilledStartup, LeavesTheDataSourceFileAndTheTextFileWholeAndTheNextStartCom
   }
   for (const auto& [state, count] : seen) std::cout << "  " << count << "x " << state << std::endl;
 
-  // The next start, over what the last kill left (new files it had not yet renamed included).
+  // The next start, over what the last kill left, beside the new files that killed starts
+  // never renamed.
   f.Start();
   EXPECT_EQ(f.failure, "");
   f.Stop();
