@@ -178,6 +178,7 @@ std::optional<std::string> ValueRead(std::string_view text, const Reading& r, st
 struct Change {
   size_t at, length;
   std::string text;
+  size_t order = 0;  // the place among the edits as they were found
 };
 
 // The file's own line end: that of its first line, else "\n".
@@ -257,7 +258,13 @@ std::optional<std::string> WithDataSource(const std::string& text, const std::st
       newSections.push_back("[" + name + "]" + eol + KeyLines(values, eol));
     }
   }
-  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.at > b.at; });
+  // From the back, so that an edit leaves the places of those before it alone. Two edits at
+  // one place (a value given to a last key without '=' at the end of the file, and the keys
+  // added after it) are made later one first: each inserts in front of the other, so the
+  // text reads in the order the edits were found.
+  for (size_t i = 0; i < changes.size(); ++i) changes[i].order = i;
+  std::sort(changes.begin(), changes.end(),
+            [](const Change& a, const Change& b) { return a.at != b.at ? a.at > b.at : a.order > b.order; });
   std::string out = text;
   for (const Change& c : changes) out.replace(c.at, c.length, c.text);
   // A new section goes at the end, after a blank line.

@@ -277,6 +277,10 @@ TEST_F(OdbcAccessTest, EveryLineThatIsNotOursStaysByteForByte) {
       {"our last key without a line end", "[ODBC Data Sources]\nVORANT=SQLite3\n[VORANT]\nDatabase=/old",
        {{"VORANT", "/new/vorant.mdb"}}, true,
        "[ODBC Data Sources]\nVORANT=SQLite3\n[VORANT]\nDatabase=/new/vorant.mdb\n" + OurKeys("", "\n", {"Database"})},
+      {"our last key without '=' nor a line end: its value, then the missing keys",
+       "[ODBC Data Sources]\nVORANT=SQLite3\n\n[VORANT]\nDriver=SQLite3\nDatabase", {{"VORANT", "/new/vorant.mdb"}},
+       true, "[ODBC Data Sources]\nVORANT=SQLite3\n\n[VORANT]\nDriver=SQLite3\nDatabase=/new/vorant.mdb\n" +
+                 OurKeys("", "\n", {"Driver", "Database"})},
       {"a key without '=' (the driver manager reads it as empty)", "[VORANT]\nDatabase\n",
        {{"VORANT", "/new/vorant.mdb"}}, true,
        "[VORANT]\nDatabase=/new/vorant.mdb\n" + OurKeys("", "\n", {"Database"}) +
