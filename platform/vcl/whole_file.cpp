@@ -162,7 +162,21 @@ Replacement ReplaceWhole(const std::string& target, std::string_view whole, cons
   const int looked = stat(target.c_str(), &now);
   const bool same = old.exists ? looked == 0 && old.stamp.Same(now) : looked != 0 && errno == ENOENT;
   if (!same) return abandon(Replacement::kChanged, {});
-  if (rename(temp.c_str(), target.c_str()) != 0) return abandon(Replacement::kFailed, std::strerror(errno));
+  // A file to be made takes its name by a link, which fails rather than replace a file that
+  // another program made since the look above; a file system without links renames.
+  bool named = false;
+  if (!old.exists) {
+    if (link(temp.c_str(), target.c_str()) == 0) {
+      unlink(temp.c_str());
+      named = true;
+    } else if (errno == EEXIST) {
+      return abandon(Replacement::kChanged, {});
+    } else if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EXDEV) {
+      return abandon(Replacement::kFailed, std::strerror(errno));
+    }
+  }
+  if (!named && rename(temp.c_str(), target.c_str()) != 0)
+    return abandon(Replacement::kFailed, std::strerror(errno));
   if (durable) {
     // The new name must outlive a crash too.
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);

@@ -2,6 +2,7 @@
 // there is still none), with its mode kept and nothing left beside it; links are followed to
 // the file they name.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +10,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/whole_file.h"
 #include "support/fixture.h"
+
+// What another program does in the instant between the last look at a file still to be made
+// and the new file taking its name: this test program's link() runs it first, once.
+static std::function<void()> justBeforeLink;
+
+extern "C" int link(const char* from, const char* to) {
+  if (justBeforeLink) std::exchange(justBeforeLink, nullptr)();
+  static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "link"));
+  return real(from, to);
+}
 
 namespace {
 
@@ -112,6 +124,21 @@ TEST_F(WholeFileTest, AFileChangedSinceItWasReadIsNotReplaced) {
       }
     }
   }
+}
+
+// A file that another program makes after the last look, just before ours would take the
+// name, stays as that program wrote it: ours is dropped, not renamed over it.
+TEST_F(WholeFileTest, AFileMadeInTheLastInstantIsKept) {
+  const std::string p = Path("odbc.ini");
+  FileSeen seen;
+  std::string text, why;
+  ASSERT_TRUE(vcl::ReadWhole(p, seen, text, why)) << why;
+  ASSERT_FALSE(seen.exists);
+  justBeforeLink = [&] { Write(p, "[PAYROLL]\n"); };
+  const Replacement r = vcl::ReplaceWhole(p, "[VORANT]\n", seen, true, false);
+  EXPECT_EQ(r.outcome, Replacement::kChanged) << r.why;
+  EXPECT_EQ(Bytes(p), "[PAYROLL]\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"odbc.ini"});
 }
 
 // A link leads to the file it names, relative to the link's own folder, through a chain of
