@@ -1,5 +1,6 @@
 #include "app/program_main.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ int ProgramMain(int argc, char** argv, const std::function<int(TKestrinForm& mai
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   SetCommandLine(std::move(args));
+  // A file-size limit reached while writing the user's files must be a failed write, as a full
+  // disk is, and not end the program in the middle of a line: the writers then put the file
+  // back as it was.
+  std::signal(SIGXFSZ, SIG_IGN);
   static const bool finalizerRegistered = std::atexit(FinalizeKestrinUnit) == 0;
   (void)finalizerRegistered;
 

@@ -3,9 +3,14 @@
 #include "app/program_main.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <sstream>
 
 #include "data/command_line.h"
 #include "support/startup_fixture.h"
@@ -82,6 +87,34 @@ TEST(ProgramMain, AStartUpThatFailsIsShownAndTheWindowStillOpens) {
   EXPECT_EQ(code, 0);
   ASSERT_EQ(errors.messages.size(), 1u);
   EXPECT_NE(errors.messages[0].find(f.LanguageIni()), std::string::npos) << errors.messages[0];
+}
+
+// A file-size limit reached halfway through the text export (as a full disk would be) is a
+// failed write that the start-up reports, not the end of the program with a line cut in two:
+// the program itself, not only a test, keeps the signal of that limit from killing it.
+TEST(ProgramMain, AFileSizeLimitDuringTheStartUpIsAFailedWriteAndNoLineIsCut) {
+  StartupFolder f;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);  // as a new process has it
+    const rlimit limit{2048, 2048};  // the export needs more; the data-source file less
+    setrlimit(RLIMIT_FSIZE, &limit);
+    kestrin_test::ErrorDisplay errors;
+    RunProgram({f.BinDir() + "/kestrin"}, [](TKestrinForm&) { return 0; });
+    const bool told = errors.messages.size() == 1 && errors.messages[0].find(f.LanguageIni()) != std::string::npos;
+    _exit(told ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the start-up did not report language.ini";
+  std::ifstream in(f.LanguageIni(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  EXPECT_LE(text.str().size(), 2048u);
+  EXPECT_EQ(text.str().back(), '\n') << "the last line is cut";
 }
 
 }  // namespace
