@@ -43,26 +43,44 @@ struct Window {
 };
 
 // Alternates a field between two texts, one action per iteration; the first text differs
-// from the one the window starts with.
-void Alternate(benchmark::State& state, vcl::TEdit* TKestrinForm::*field, const char* a, const char* b) {
+// from the one the window starts with. `agent`, when given, is selected first.
+void Alternate(benchmark::State& state, vcl::TEdit* TKestrinForm::*field, const char* a, const char* b,
+               int agent = 0) {
   Window window;
   TKestrinForm& w = *window.form;
+  if (agent) w.AgentBox(agent)->Click();
   w.RecalculationCount = 0;
+  auto results = [&w] {
+    std::string s;
+    for (int n = 28; n <= 34; ++n) s += w.Edit(n)->Text() + "|";
+    return s;
+  };
+  std::string before = results();
+  int64_t changed = 0;
   bool first = true;
   for (auto _ : state) {
     (w.*field)->SetText(first ? a : b);
     first = !first;
+    state.PauseTiming();
+    std::string now = results();
+    changed += now != before;
+    before = std::move(now);
+    state.ResumeTiming();
   }
   state.counters["recalculations"] =
       benchmark::Counter(static_cast<double>(w.RecalculationCount), benchmark::Counter::kAvgIterations);
+  state.counters["results_changed"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
 }
 
 // Two regions that differ in altitude midpoint (800 and 1250) and in climate.
 void BM_RegionChange(benchmark::State& state) { Alternate(state, &TKestrinForm::Edit1, "11.01.00", "17.01.00"); }
 BENCHMARK(BM_RegionChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One more digit typed into the temperature, and taken back.
-void BM_KeystrokeTemperature(benchmark::State& state) { Alternate(state, &TKestrinForm::Edit12, "12.5", "12.55"); }
+// One more digit typed into the temperature, and taken back, with drought selected: its risk
+// follows the temperature, so every key rewrites result texts (wind's would stay the same).
+void BM_KeystrokeTemperature(benchmark::State& state) {
+  Alternate(state, &TKestrinForm::Edit12, "12.5", "12.55", 9);
+}
 BENCHMARK(BM_KeystrokeTemperature)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One digit of the altitude changed: the four derived climate fields follow.
